@@ -2,6 +2,7 @@
 // Failures are return values; nothing here throws.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "framework/cstring.h"
@@ -20,11 +21,23 @@ constexpr char PathSeparator(PathStyle style) { return style == PathStyle::kWind
 // The bytes that separate folders: "\" and "/" on Windows, "/" alone on POSIX.
 constexpr std::string_view PathSeparators(PathStyle style) { return style == PathStyle::kWindows ? "\\/" : "/"; }
 
+// Told how far a copy has come. Called on the thread that copies, often
+// enough (at least every tenth of a second while bytes move) that a false
+// answer stops the copy promptly.
+class CopyProgress {
+ public:
+  virtual ~CopyProgress() = default;
+  // bytesDone of bytesTotal have been written. False cancels the copy.
+  virtual bool OnProgress(std::uint64_t bytesDone, std::uint64_t bytesTotal) = 0;
+};
+
 // Copies source to destination. With failIfExists, an existing destination
 // (also one that appears while the copy runs) is never touched and the result
 // is ERROR_FILE_EXISTS; without it, the destination is replaced. ERROR_SUCCESS,
-// or the reason of the failure.
-DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists);
+// or the reason of the failure. A copy cancelled through progress gives
+// ERROR_REQUEST_ABORTED and leaves the destination as it was.
+DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists,
+               CopyProgress* progress = nullptr);
 
 // Full path of the running program's file.
 CString GetModuleFileName();

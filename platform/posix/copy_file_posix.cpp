@@ -454,7 +454,7 @@ void SetBeforePublishHook(std::function<void(const char* destination)> hook) { B
 
 }  // namespace posix_copy
 
-DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists) {
+DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists, CopyProgress* /*progress*/) {
   // A path with a NUL in it would be cut short there and name another file.
   if (HasNul(source) || HasNul(destination)) return ERROR_INVALID_NAME;
   if (destination.IsEmpty()) return ERROR_PATH_NOT_FOUND;
