@@ -98,7 +98,7 @@ TEST_P(MessageBoxOwnerTest, OnlyAnOwnedBoxDisablesTheMainDialog) {
       EXPECT_EQ(window.isEnabled(), !owned);
       EXPECT_EQ(dlg.IsWindowEnabled(), !owned);
       // A click on the main dialog does its work only when the box is not in the way.
-      QTest::mouseClick(window.Control(IDC_REMOVE_ALL), Qt::LeftButton);
+      ClickThroughWindow(*window.Control(IDC_REMOVE_ALL));
       EXPECT_EQ(dlg.List(IDC_FILE_LIST).GetCount(), owned ? 1 : 0);
       QTest::keyClick(FindVisible<QMessageBox>(), Qt::Key_Return);
     });

@@ -64,7 +64,7 @@ TEST_F(ConversionWindowTest, ClosingTheMainDialogWhileTheQuestionWaitsFinishesTh
       // The question for a.doc: the user closes the main dialog first, then says no.
       [&](QMessageBox& box) {
         EXPECT_TRUE(mainWindow->isEnabled());
-        QTest::mouseClick(mainWindow->Control(IDC_EXIT), Qt::LeftButton);
+        ClickThroughWindow(*mainWindow->Control(IDC_EXIT));
         Press(box, QStringLiteral("いいえ(&N)"));
       },
       // b.doc is still copied and announced.

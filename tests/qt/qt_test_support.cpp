@@ -18,6 +18,12 @@ TestApp& App() {
   return app;
 }
 
+void ClickThroughWindow(QWidget& control) {
+  QWidget* window = control.window();
+  const QPoint at = control.mapTo(window, control.rect().center());
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void WhenUp(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
 
 void QtBackendTest::SetUp() {

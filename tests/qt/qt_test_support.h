@@ -35,6 +35,11 @@ T* FindVisible() {
   return nullptr;
 }
 
+// Clicks the middle of the control as the window system delivers a click:
+// to the control's window, where the toolkit finds the control under the
+// pointer. A window that a modal box blocks takes nothing, as for a user.
+void ClickThroughWindow(QWidget& control);
+
 // Runs fn once the current (innermost) loop is running: a box opened right
 // after this call is up when fn runs.
 void WhenUp(std::function<void()> fn);
