@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QSettings>
 #include <algorithm>
 #include <memory>
 
@@ -17,7 +18,19 @@ QListWidget* ListOf(QWidget* widget) { return qobject_cast<QListWidget*>(widget)
 
 }  // namespace
 
-QtWindowSystem::QtWindowSystem() { QApplication::setQuitOnLastWindowClosed(false); }
+QtWindowSystem::QtWindowSystem() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The toolkit's file dialog reads and writes its history, last folder and
+  // view state as settings when it opens and closes; the program keeps
+  // nothing between starts and reads no configuration. No file can exist
+  // under /dev/null, so those settings start empty and are never written,
+  // not even a folder for them.
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+    }
+  }
+}
 
 QtWindowSystem::~QtWindowSystem() = default;
 

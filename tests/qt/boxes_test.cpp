@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <map>
 
 #include "framework/file_dialog.h"
 #include "res/resource.h"
@@ -179,6 +180,47 @@ TEST_F(FileDialogTest, CancelledOpenFileDialogGivesNothing) {
     files->reject();
   });
   EXPECT_FALSE(ws.GetOpenFileName(nullptr, ProgramsRequest(folder.path())).has_value());
+}
+
+// Every file and folder under the home folder, with the files' contents.
+std::map<std::string, std::string> HomeTree() {
+  std::map<std::string, std::string> tree;
+  const std::filesystem::path home = QDir::homePath().toStdString();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+    tree[std::filesystem::relative(entry.path(), home).string()] =
+        entry.is_regular_file() ? ReadFile(entry.path()) : std::string("folder");
+  }
+  return tree;
+}
+
+TEST_F(FileDialogTest, NeitherDialogLeavesAnythingInTheHomeFolder) {
+  TempDir folder;
+  WriteFile(folder / "a.txt", "a");
+  std::filesystem::create_directory(folder / "sub");
+  const QString sub = QString::fromStdString((folder / "sub").string());
+  const auto before = HomeTree();
+  ProbeMainDlg dlg;
+  App().m_pMainWnd = &dlg;
+  RunModal(dlg, [&](DialogWindow&) {
+    // A folder visited, a file chosen: what the toolkit would remember.
+    WhenUp([&] {
+      QFileDialog* files = FindVisible<QFileDialog>();
+      ASSERT_NE(files, nullptr);
+      files->setDirectory(sub);
+      files->setDirectory(QString::fromStdString(folder.path().string()));
+      files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("a.txt"));
+      static_cast<QDialog*>(files)->accept();
+    });
+    EXPECT_TRUE(ws.GetOpenFileName(&dlg, ProgramsRequest(folder.path())).has_value());
+    WhenUp([&] {
+      QFileDialog* chooser = FindVisible<QFileDialog>();
+      ASSERT_NE(chooser, nullptr);
+      chooser->setDirectory(sub);
+      static_cast<QDialog*>(chooser)->accept();
+    });
+    EXPECT_TRUE(ws.BrowseForFolder(&dlg, FolderRequest{CString(u8"フォルダの選択"), BIF_RETURNONLYFSDIRS}).has_value());
+  });
+  EXPECT_EQ(HomeTree(), before);
 }
 
 struct FolderCase {
