@@ -13,6 +13,9 @@
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/qt_window_system.h"
 
+// Texts in a failure message as text, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 // The application object of the test program: help requests are recorded
 // with the help context of the dialog that had the focus, instead of
 // starting a help viewer.
