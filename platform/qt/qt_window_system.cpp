@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QSettings>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
+#include "framework/drop_target.h"
 #include "platform/qt/common_dialogs.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/dialog_window.h"
@@ -56,11 +59,18 @@ int QtWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialog
     OwnedWindow owned(*window, WidgetOf(owner));
     owned.Centre();
     if (dialog.SendMessage(WM_INITDIALOG) != 0) window->FocusFirstTabStop();
+    OfferStartFiles(dialog, *window);
     result = window->RunModalLoop();
     windows_.erase(std::find(windows_.begin(), windows_.end(), window.get()));
     window.reset();
   }
   return result;
+}
+
+void QtWindowSystem::OfferStartFiles(CDialog& dialog, DialogWindow& window) {
+  auto* target = dynamic_cast<CDropTarget*>(&dialog);
+  if (target == nullptr || startFiles_.empty()) return;
+  QTimer::singleShot(0, &window, [target, files = std::exchange(startFiles_, {})] { target->OnDropFiles(files); });
 }
 
 void QtWindowSystem::EndModalLoop(CDialog& dialog, int result) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -46,6 +48,20 @@ void ClickThroughWindow(QWidget& control);
 // Runs fn once the current (innermost) loop is running: a box opened right
 // after this call is up when fn runs.
 void WhenUp(std::function<void()> fn);
+
+// Answers each message box as it comes up, in order, and remembers its text.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(std::deque<std::function<void(QMessageBox&)>> answers);
+  std::vector<QString> seen;
+
+ private:
+  void Poll();
+
+  QTimer timer_;
+  std::deque<std::function<void(QMessageBox&)>> answers_;
+  QMessageBox* current_ = nullptr;
+};
 
 class QtBackendTest : public ::testing::Test {
  public:
