@@ -214,7 +214,8 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) return HandleKey(*static_cast<QKeyEvent*>(event));
   // The edit box takes dropped text itself; files dropped anywhere on the
   // dialog are the dialog's.
-  const bool dragOrDrop = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop;
+  const QEvent::Type type = event->type();
+  const bool dragOrDrop = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
   if (dragOrDrop && dropTarget_ != nullptr && static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
     return HandleDrop(*static_cast<QDropEvent*>(event));
   }

@@ -50,7 +50,8 @@ cmp -s "$licence" "$prefix/share/doc/tolvane/LICENSE" || fail "the installed LIC
 grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metadata names no MIT licence"
 copyright="$prefix/share/doc/tolvane/copyright"
 grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no licence"
-grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$licence")" "$copyright" || fail "the copyright file names another holder"
+holder=$(sed -n 's/^Copyright (c) //p' "$licence")
+grep -qx "Copyright: $holder" "$copyright" || fail "the copyright file does not name $holder"
 # Every line of the terms, indented, an empty line as " .".
 terms=$(sed -n '/^Permission/,$p' "$licence" | sed 's/^$/./; s/^/ /')
 [ "$(sed -n '/^ Permission/,$p' "$copyright")" = "$terms" ] || fail "the copyright file's terms differ from LICENSE"

@@ -352,7 +352,8 @@ TEST_F(FileDialogTest, NeitherDialogLeavesAnythingInTheHomeFolder) {
       chooser->setDirectory(sub);
       static_cast<QDialog*>(chooser)->accept();
     });
-    EXPECT_TRUE(ws.BrowseForFolder(&dlg, FolderRequest{CString(u8"フォルダの選択"), BIF_RETURNONLYFSDIRS}).has_value());
+    const FolderRequest request{CString(u8"フォルダの選択"), BIF_RETURNONLYFSDIRS};
+    EXPECT_TRUE(ws.BrowseForFolder(&dlg, request).has_value());
   });
   EXPECT_EQ(HomeTree(), before);
 }

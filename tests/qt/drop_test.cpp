@@ -146,7 +146,8 @@ TEST_F(StartFilesTest, ListedAtStartWithOneBoxForTheRest) {
       EXPECT_EQ(text, file);
     });
   });
-  EXPECT_EQ(answerer.seen, std::vector<QString>{QStringLiteral("次のファイルは追加できませんでした。\n") + QString::fromStdString(tmp.path().string())});
+  const QString refused = QStringLiteral("次のファイルは追加できませんでした。\n") + QString::fromStdString(tmp.path().string());
+  EXPECT_EQ(answerer.seen, std::vector<QString>{refused});
 
   // Offered once: a later dialog starts empty.
   ProbeMainDlg second;
@@ -182,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineCase{"Nothing", {}, 1, {}},
         CommandLineCase{"FilesOnly", {"a.txt", "/data/b.txt"}, 3, {"a.txt", "/data/b.txt"}},
-        CommandLineCase{"AfterTwoDashes", {"a.txt", "--", "-style", "c d.txt", "--"}, 2, {"a.txt", "-style", "c d.txt", "--"}},
+        CommandLineCase{
+            "AfterTwoDashes", {"a.txt", "--", "-style", "c d.txt", "--"}, 2, {"a.txt", "-style", "c d.txt", "--"}},
         CommandLineCase{"TwoDashesAlone", {"--"}, 1, {}},
         CommandLineCase{"StepsAreResolved", {"./x/../a.txt", "/data/./b.txt"}, 3, {"a.txt", "/data/b.txt"}},
         CommandLineCase{"JapaneseName", {"報告書.txt"}, 2, {"報告書.txt"}},
