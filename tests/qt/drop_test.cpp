@@ -98,9 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"AFileThatIsGone", {"gone.txt"}, 0, false}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
-using DropWhileBlockedTest = QtBackendTest;
+struct BoxCase {
+  const char* name;
+  bool owned;  // the box disables the main dialog; the overwrite question does not
+};
 
-TEST_F(DropWhileBlockedTest, NoFilesWhileABoxOfTheMainDialogIsUp) {
+class DropWhileABoxIsUpTest : public QtBackendTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(DropWhileABoxIsUpTest, FilesAreTakenOnlyWhileTheMainDialogIsUsable) {
+  const bool owned = GetParam().owned;
   TempDir tmp;
   WriteFile(tmp / "a.txt", "a");
   QMimeData data;
@@ -111,13 +117,20 @@ TEST_F(DropWhileBlockedTest, NoFilesWhileABoxOfTheMainDialogIsUp) {
     WhenUp([&] {
       QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
       QCoreApplication::sendEvent(window.windowHandle(), &enter);
-      EXPECT_FALSE(enter.isAccepted());
-      QTest::keyClick(FindVisible<QMessageBox>(), Qt::Key_Return);
+      EXPECT_EQ(enter.isAccepted(), !owned);
+      QDropEvent drop(QPoint(3, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(window.windowHandle(), &drop);
+      // Answered once the drop's files had their turn.
+      WhenUp([] { QTest::keyClick(FindVisible<QMessageBox>(), Qt::Key_Return); });
     });
-    dlg.MessageBox("text");
-    EXPECT_EQ(dlg.List(IDC_FILE_LIST).GetCount(), 0);
+    ws.MessageBox(owned ? &dlg : nullptr, "text", "Tolvane", MB_OK);
+    EXPECT_EQ(dlg.List(IDC_FILE_LIST).GetCount(), owned ? 0 : 1);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, DropWhileABoxIsUpTest,
+                         ::testing::Values(BoxCase{"Owned", true}, BoxCase{"Unowned", false}),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 using StartFilesTest = QtBackendTest;
 
