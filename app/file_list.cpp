@@ -1,4 +1,7 @@
 #include "app/main_dlg.h"
+
+#include <string>
+
 #include "framework/file_dialog.h"
 #include "framework/services.h"
 
@@ -9,6 +12,37 @@ void CMainDlg::OnSelectFile() {
     m_strFilePath = dlg.GetPathName();
     FileList()->InsertString(-1, m_strFilePath);
   }
+}
+
+namespace {
+
+// Enough names to recognise what went wrong; a whole folder's worth would
+// not fit on the screen.
+constexpr std::size_t kRefusedNamesShown = 10;
+
+CString RefusedFilesMessage(const std::vector<CString>& refused) {
+  CString text(u8"次のファイルは追加できませんでした。");
+  for (std::size_t i = 0; i < refused.size() && i < kRefusedNamesShown; ++i) text += "\n" + refused[i];
+  if (refused.size() > kRefusedNamesShown) {
+    text += CString(u8"\nほか ") + CString(std::to_string(refused.size() - kRefusedNamesShown)) + CString(u8" 件");
+  }
+  return text;
+}
+
+}  // namespace
+
+// m_strFilePath stays the open-file dialog's last answer: these files come
+// from elsewhere.
+void CMainDlg::OnDropFiles(const std::vector<CString>& paths) {
+  std::vector<CString> refused;
+  for (const CString& path : paths) {
+    if (IsListableFile(path)) {
+      FileList()->InsertString(-1, path);
+    } else {
+      refused.push_back(path);
+    }
+  }
+  if (!refused.empty()) MessageBox(RefusedFilesMessage(refused), nullptr, MB_ICONEXCLAMATION);
 }
 
 void CMainDlg::OnRemove() {

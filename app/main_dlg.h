@@ -2,10 +2,13 @@
 // that work on them.
 #pragma once
 
+#include <vector>
+
+#include "framework/drop_target.h"
 #include "framework/wnd.h"
 #include "res/resource.h"
 
-class CMainDlg : public CDialog {
+class CMainDlg : public CDialog, public CDropTarget {
  public:
   explicit CMainDlg(CWnd* parent = nullptr);
   ~CMainDlg() override = default;
@@ -20,6 +23,11 @@ class CMainDlg : public CDialog {
   CString m_strDestDir;   // the destination folder of the current run
   CString m_strNewExt;    // the normalised typed extension
   int m_nPresetCount = 0;
+
+  // Files dropped on the dialog or named when the program started join the
+  // file list as if each was chosen with the open-file dialog; those that
+  // cannot are named in one box.
+  void OnDropFiles(const std::vector<CString>& paths) override;
 
   void FillPresetList();
   void ChooseDestination();

@@ -1,5 +1,6 @@
 #include "framework/file_dialog.h"
 
+#include "framework/code_page.h"
 #include "framework/services.h"
 #include "framework/win_app.h"
 
@@ -31,7 +32,29 @@ bool IsFullPath(const CString& path) {
 
 bool FitsPathBuffer(const CString& path) { return path.GetLength() <= MaxPathBuffer() - 1; }
 
+// Bytes that are no text in the code page would name some other file, or
+// none, once the window system has shown them.
+bool IsValidText(const CString& text) {
+  const CodePage& codePage = ActiveCodePage();
+  const std::string& bytes = text.bytes();
+  if (codePage.kind() != CodePage::Kind::kUtf8) {
+    return Utf8ToCodePage(CodePageToUtf8(bytes, codePage), codePage) == bytes;
+  }
+  // UTF-8 is taken as it is, unchecked, on its way to the window system:
+  // every byte above ASCII must belong to a whole sequence.
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t length = codePage.CharLength(bytes, pos);
+    if (length == 1 && static_cast<unsigned char>(bytes[pos]) >= 0x80) return false;
+    pos += length;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsListableFile(const CString& path) {
+  return IsValidText(path) && IsFullPath(path) && FitsPathBuffer(path) && IsRegularFile(path);
+}
 
 CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags,
                          const char* filter, CWnd* parent)

@@ -38,6 +38,11 @@ class CFileDialog {
   CString m_strPathName;
 };
 
+// Whether a path can join the file list as one chosen in the open-file
+// dialog can: text in the active code page, a full path that fits the
+// dialog's path buffer, and an existing file that is not a folder.
+bool IsListableFile(const CString& path);
+
 // The folder chooser. The full path of the confirmed folder, or nothing when
 // the user cancelled or no usable full path exists for it.
 struct BROWSEINFO {

@@ -39,6 +39,10 @@ class CopyProgress {
 DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists,
                CopyProgress* progress = nullptr);
 
+// Whether the path names an existing plain file (links followed): not a
+// folder, a device or a pipe.
+bool IsRegularFile(const CString& path);
+
 // Full path of the running program's file.
 CString GetModuleFileName();
 

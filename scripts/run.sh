@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds Tolvane and starts it. Without a display, the real window runs on a
 # virtual X server with a window manager, served over VNC to this machine
-# only (127.0.0.1), so that it can still be reached.
+# only (127.0.0.1), so that it can still be reached. Words given are passed
+# on to the program (files to list, the toolkit's switches), named from the
+# folder run.sh was started in.
 set -euo pipefail
+here=$PWD
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 program="$PWD/${TOLVANE_BUILD_DIR:-build}/Tolvane"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
-  exec "$program"
+  cd "$here"
+  exec "$program" "$@"
 fi
 
 port="${TOLVANE_VNC_PORT:-5900}"
@@ -30,4 +34,5 @@ pids+=($!)
 echo "No display found. Tolvane is served over VNC at 127.0.0.1:$port (this machine only)."
 echo "Connect with a VNC viewer, for example:  vncviewer 127.0.0.1:$port"
 echo "From another machine, tunnel first:  ssh -L $port:127.0.0.1:$port user@this-machine"
-LANG="${LANG:-C.UTF-8}" "$program"
+cd "$here"
+LANG="${LANG:-C.UTF-8}" "$program" "$@"

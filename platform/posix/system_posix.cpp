@@ -1,6 +1,7 @@
-// Module path, path limits and the user's folders on POSIX.
+// Module path, kinds of files, path limits and the user's folders on POSIX.
 #include <limits.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,13 @@ CString GetModuleFileName() {
   if (n <= 0) return CString();
   path.resize(static_cast<std::size_t>(n));
   return CString(path);
+}
+
+bool IsRegularFile(const CString& path) {
+  // A name cannot hold a NUL byte; the call would see only its first part.
+  if (path.bytes().find('\0') != std::string::npos) return false;
+  struct stat info {};
+  return stat(path.bytes().c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 int MaxPathBuffer() { return PATH_MAX; }

@@ -1,6 +1,7 @@
 #include "platform/qt/dialog_window.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,11 +9,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <limits>
 
+#include "framework/drop_target.h"
+#include "framework/file_dialog.h"
 #include "framework/resources.h"
 #include "framework/win_app.h"
 #include "platform/qt/icon_image.h"
@@ -40,7 +46,11 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& dialogTemplate) {
 }  // namespace
 
 DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate)
-    : QDialog(nullptr, FlagsFor(dialogTemplate)), dialog_(dialog), template_(dialogTemplate) {
+    : QDialog(nullptr, FlagsFor(dialogTemplate)),
+      dialog_(dialog),
+      dropTarget_(dynamic_cast<CDropTarget*>(&dialog)),
+      template_(dialogTemplate) {
+  setAcceptDrops(dropTarget_ != nullptr);
   setFont(DialogFont(dialogTemplate));
   units_ = BaseUnitsOf(font());
   setWindowTitle(ToQString(dialogTemplate.caption));
@@ -202,7 +212,50 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (event->type() == QEvent::KeyPress) return HandleKey(*static_cast<QKeyEvent*>(event));
+  // The edit box takes dropped text itself; files dropped anywhere on the
+  // dialog are the dialog's.
+  const QEvent::Type type = event->type();
+  const bool dragOrDrop = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+  if (dragOrDrop && dropTarget_ != nullptr && static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+    return HandleDrop(*static_cast<QDropEvent*>(event));
+  }
   return false;
+}
+
+void DialogWindow::dragEnterEvent(QDragEnterEvent* event) { HandleDrop(*event); }
+void DialogWindow::dragMoveEvent(QDragMoveEvent* event) { HandleDrop(*event); }
+void DialogWindow::dropEvent(QDropEvent* event) { HandleDrop(*event); }
+
+std::optional<std::vector<CString>> DialogWindow::DroppedFiles(const QMimeData& data) const {
+  // Not while a box or dialog the program opened over this one is up.
+  if (dropTarget_ == nullptr || !isEnabled() || !data.hasUrls()) return std::nullopt;
+  std::vector<CString> files;
+  for (const QUrl& url : data.urls()) {
+    if (!url.isLocalFile()) return std::nullopt;
+    const std::optional<CString> path = ProgramPath(url.toLocalFile());
+    if (!path || !IsListableFile(*path)) return std::nullopt;
+    files.push_back(*path);
+  }
+  return files;
+}
+
+bool DialogWindow::HandleDrop(QDropEvent& event) {
+  // The files are copied from, never moved or linked: a source that only
+  // lets them go is refused, and the pointer says so.
+  std::optional<std::vector<CString>> files;
+  if (event.possibleActions() & Qt::CopyAction) files = DroppedFiles(*event.mimeData());
+  if (!files) {
+    event.ignore();
+    return true;
+  }
+  event.setDropAction(Qt::CopyAction);
+  event.accept();
+  if (event.type() == QEvent::Drop) {
+    // Listed once the drop is over: a box about them must not keep the
+    // file manager waiting for the drop's end.
+    QTimer::singleShot(0, this, [target = dropTarget_, dropped = std::move(*files)] { target->OnDropFiles(dropped); });
+  }
+  return true;
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {

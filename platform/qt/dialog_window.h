@@ -5,14 +5,18 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <optional>
 #include <vector>
 
 #include "framework/dialog_template.h"
 #include "framework/wnd.h"
 #include "platform/qt/dialog_units.h"
 
+class CDropTarget;
+class QDropEvent;
 class QEventLoop;
 class QMenu;
+class QMimeData;
 
 class DialogWindow : public QDialog {
   Q_OBJECT
@@ -44,6 +48,9 @@ class DialogWindow : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
   // Only the program ends its dialogs.
   void reject() override {}
@@ -66,8 +73,14 @@ class DialogWindow : public QDialog {
   int EnterCommandId() const;
   void SendCommand(int id);
   void SendPaint();
+  // The files a drag brings, when the dialog takes files now and every one
+  // of them can be listed; nothing otherwise.
+  std::optional<std::vector<CString>> DroppedFiles(const QMimeData& data) const;
+  // Drag and drop events on the dialog or on any of its controls.
+  bool HandleDrop(QDropEvent& event);
 
   CDialog& dialog_;
+  CDropTarget* dropTarget_;  // the dialog, when it takes files from outside
   const DialogTemplate& template_;
   BaseUnits units_{};
   std::vector<ControlEntry> controls_;

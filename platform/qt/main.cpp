@@ -7,6 +7,7 @@
 #include "framework/code_page.h"
 #include "framework/resources.h"
 #include "framework/win_app.h"
+#include "platform/qt/command_line.h"
 #include "platform/qt/icon_image.h"
 #include "platform/qt/qt_window_system.h"
 #include "res/resource.h"
@@ -16,9 +17,10 @@ int main(int argc, char* argv[]) {
   // whatever the locale says; any other code page would hand the system
   // bytes that name no file.
   SetActiveCodePage(CodePage::Utf8());
-  // The toolkit takes its own switches from the command line; the program
-  // reads none.
-  QApplication application(argc, argv);
+  // The toolkit takes its own switches from the command line; what it
+  // leaves, and everything after "--", are files to list.
+  CommandLine commandLine(argc, argv);
+  QApplication application(commandLine.ToolkitArgc(), argv);
 
   // The program speaks Japanese whatever the locale, so the toolkit's own
   // dialogs (open file, choose folder) do too. Without the translation
@@ -31,6 +33,7 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(IconPixmap(FindIconResource(IDI_MAIN))));
 
   QtWindowSystem windowSystem;
+  windowSystem.SetStartFiles(commandLine.Files());
   AfxSetWindowSystem(&windowSystem);
   const int exitCode = AfxWinMain();
   AfxSetWindowSystem(nullptr);

@@ -85,6 +85,10 @@ int RunOwnedDialog(QDialog& dialog, QWidget* owner) {
     heldExpose.Start();
     loop.quit();
   });
+  // Some of the toolkit's boxes make themselves application-modal, which
+  // would block every window, also those a box without owner leaves usable;
+  // the owner is disabled above instead.
+  dialog.setWindowModality(Qt::NonModal);
   dialog.adjustSize();
   owned.Centre();
   dialog.show();

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QSettings>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
+#include "framework/drop_target.h"
 #include "platform/qt/common_dialogs.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/dialog_window.h"
@@ -17,7 +21,19 @@ QListWidget* ListOf(QWidget* widget) { return qobject_cast<QListWidget*>(widget)
 
 }  // namespace
 
-QtWindowSystem::QtWindowSystem() { QApplication::setQuitOnLastWindowClosed(false); }
+QtWindowSystem::QtWindowSystem() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The toolkit's file dialog reads and writes its history, last folder and
+  // view state as settings when it opens and closes; the program keeps
+  // nothing between starts and reads no configuration. No file can exist
+  // under /dev/null, so those settings start empty and are never written,
+  // not even a folder for them.
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+    }
+  }
+}
 
 QtWindowSystem::~QtWindowSystem() = default;
 
@@ -43,11 +59,18 @@ int QtWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialog
     OwnedWindow owned(*window, WidgetOf(owner));
     owned.Centre();
     if (dialog.SendMessage(WM_INITDIALOG) != 0) window->FocusFirstTabStop();
+    OfferStartFiles(dialog, *window);
     result = window->RunModalLoop();
     windows_.erase(std::find(windows_.begin(), windows_.end(), window.get()));
     window.reset();
   }
   return result;
+}
+
+void QtWindowSystem::OfferStartFiles(CDialog& dialog, DialogWindow& window) {
+  auto* target = dynamic_cast<CDropTarget*>(&dialog);
+  if (target == nullptr || startFiles_.empty()) return;
+  QTimer::singleShot(0, &window, [target, files = std::exchange(startFiles_, {})] { target->OnDropFiles(files); });
 }
 
 void QtWindowSystem::EndModalLoop(CDialog& dialog, int result) {

@@ -16,6 +16,10 @@ class QtWindowSystem : public WindowSystem {
   QtWindowSystem();
   ~QtWindowSystem() override;
 
+  // Files named when the program started: offered to the first dialog that
+  // takes files, as if dropped on it once it is up.
+  void SetStartFiles(std::vector<CString> files) { startFiles_ = std::move(files); }
+
   // The open window of a dialog, or nullptr: for tests and for the boxes'
   // owners.
   DialogWindow* WindowOf(const CWnd* dialog) const;
@@ -51,6 +55,9 @@ class QtWindowSystem : public WindowSystem {
   // The widget of a dialog or of one of its controls, or nullptr.
   QWidget* WidgetOf(const CWnd* window) const;
 
+  void OfferStartFiles(CDialog& dialog, DialogWindow& window);
+
   std::vector<DialogWindow*> windows_;  // open dialogs, innermost last
+  std::vector<CString> startFiles_;
   WPARAM nextPaint_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "platform/qt/text_bridge.h"
 
+#include <QDir>
 #include <string>
 
 #include "framework/code_page.h"
@@ -17,4 +18,9 @@ CString FromQString(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return CString(Utf8ToCodePage(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                                 ActiveCodePage()));
+}
+
+std::optional<CString> ProgramPath(const QString& path) {
+  if (path.contains(QChar::ReplacementCharacter)) return std::nullopt;
+  return FromQString(QDir::toNativeSeparators(path));
 }

@@ -3,9 +3,16 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "framework/cstring.h"
 
 QString ToQString(const CString& text);
 QString ToQString(const char8_t* utf8);
 CString FromQString(const QString& text);
+
+// A file path from the toolkit (a dialog's answer, a dropped file) as the
+// program's bytes. The toolkit decodes file names as UTF-8; a name that was
+// not valid UTF-8 comes back with replacement characters and names some
+// other file, or none, so there is nothing.
+std::optional<CString> ProgramPath(const QString& path);

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Gathering files: "ファイル選択", a Japanese file name typed into the open-file
-# dialog, the entry in the list; "取り消し" takes it out again, so converting
+# Gathering files: "ファイル選択", Enter on the prefilled "*.*" (a filter, not
+# a file), a Japanese file name typed into the open-file dialog, the entry
+# in the list; "取り消し" takes it out again, so converting
 # warns and a later run copies only what is listed then.
 # Usage: gather_files.sh <Tolvane> <artifact folder>
 source "$(dirname "$0")/tolvane_user.sh"
@@ -8,7 +9,19 @@ source "$(dirname "$0")/tolvane_user.sh"
 begin_road
 first_file_row_blank || fail "the file list does not start empty"
 
-add_file "$src/報告書.txt" open_file_dialog
+# Enter on the prefilled "*.*" filters the dialog's list: the dialog stays
+# open and nothing is listed. A name typed then is chosen as usual.
+press_button select
+await_window opener '^開く$' "$main"
+press Return
+sleep 1
+[ "$(visible_window '^開く$')" = "$opener" ] || fail "Enter on the prefilled *.* closed the open-file dialog"
+screenshot open_file_dialog
+press ctrl+a
+type_text "$src/報告書.txt"
+press Tab Return
+wait_for 10 gone "$opener" || fail "the open-file dialog did not close on a file name"
+back_at_main
 wait_for 5 first_file_row_filled || fail "the chosen file did not show in the list"
 screenshot main_with_japanese_file
 

@@ -9,9 +9,19 @@ program=$1
 artifacts=$2
 main=
 
-start_tolvane() {
-  LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
+# Starts Tolvane with the words $@ on its command line, in a home folder of
+# its own that must still be empty when it has quit: the program keeps
+# nothing between starts.
+launch_tolvane() {
+  app_home="$e2e_tmp/app_home"
+  mkdir -p "$app_home"
+  HOME="$app_home" XDG_CONFIG_HOME="$app_home/.config" XDG_CACHE_HOME="$app_home/.cache" \
+    XDG_DATA_HOME="$app_home/.local/share" XDG_STATE_HOME="$app_home/.local/state" \
+    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" "$@" &
   app_pid=$!
+}
+start_tolvane() {
+  launch_tolvane "$@"
   await_window main '^Tolvane$'
   read_geometry "$main"
 }
@@ -155,4 +165,7 @@ quit_tolvane() {
   local status=$?
   app_pid=
   [ "$status" -eq 0 ] || fail "Tolvane exited with $status"
+  local left
+  left=$(cd "$app_home" && find . -mindepth 1)
+  [ -z "$left" ] || fail "Tolvane left in its home folder: $(echo $left)"
 }

@@ -2,8 +2,9 @@
 # The whole road, twice: files gathered, ".doc" picked from the presets, a
 # folder chosen, every completion answered; then a second run with "TXT"
 # typed, into the same folder, where both names are taken and the overwrite
-# question is answered Yes once and No once. Copies are checked byte for
-# byte, the sources never change.
+# question is answered Yes once and No once; while it waits the main window
+# still takes a click. Copies are checked byte for byte, the sources never
+# change.
 # Usage: whole_road.sh <Tolvane> <artifact folder>
 source "$(dirname "$0")/tolvane_user.sh"
 
@@ -33,7 +34,20 @@ type_extension TXT
 add_both_sources
 press_button convert
 choose_folder "$dest"
-answer_box '^上書き$' alt+y overwrite_question
+# The question has no owner: while it waits, a real click on the main
+# window's ファイル選択 opens the open-file dialog. The question is moved
+# out of the way first, so the click lands on the main window.
+await_window question '^上書き$' "$main"
+screenshot overwrite_question
+xdotool windowmove "$question" 0 0
+press_button select
+await_window opener '^開く$' "$main"
+press Escape
+wait_for 10 gone "$opener" || fail "the open-file dialog did not close on Escape"
+xdotool windowactivate --sync "$question" 2>/dev/null
+wait_for 5 focused "$question" || fail "the question did not take the focus back"
+press alt+y
+wait_for 10 gone "$question" || fail "the question did not close on alt+y"
 answer_box '^Tolvane$' Return
 answer_box '^上書き$' alt+n
 back_at_main

@@ -39,10 +39,15 @@ expected=(
   ./usr/share/icons/hicolor/16x16/apps/tolvane.png
   ./usr/share/icons/hicolor/256x256/apps/tolvane.png
   ./usr/bin/Tolvane
+  ./usr/share/doc/tolvane/copyright
+  ./usr/share/doc/tolvane/LICENSE
 )
 for file in "${expected[@]}"; do
   grep -qxF "$file" "$out/files" || fail "not in the package: $file"
 done
 if grep -v -e '^\./usr/' -e '^\./$' "$out/files"; then fail "files outside /usr"; fi
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tolvane/copyright >"$out/copyright" 2>/dev/null
+grep -qx 'License: Expat' "$out/copyright" || fail "the package's copyright file names no licence"
+grep -q 'Permission is hereby granted' "$out/copyright" || fail "the package's copyright file lacks the licence's terms"
 
 finish "package $(basename "$deb") checked"

@@ -15,6 +15,8 @@ expected=(
   share/applications/tolvane.desktop
   share/metainfo/io.github.tolvane.tolvane.metainfo.xml
   share/tolvane/help/Tolvane.html
+  share/doc/tolvane/LICENSE
+  share/doc/tolvane/copyright
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/tolvane.png")
@@ -31,7 +33,8 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desk
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects the metadata"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(key Exec)" = Tolvane ] || fail "Exec is '$(key Exec)'"
+# Files chosen in a file manager ("Open with") come as full paths.
+[ "$(key Exec)" = "Tolvane %F" ] || fail "Exec is '$(key Exec)'"
 [ -n "$(key 'Comment\[ja\]')" ] || fail "no Japanese comment"
 case "$(key Categories)" in *Utility\;*) ;; *) fail "not in the Utility menu: $(key Categories)" ;; esac
 icon="$(key Icon)"
@@ -40,6 +43,18 @@ grep -q '<launchable type="desktop-id">tolvane.desktop</launchable>' "$metainfo"
   fail "the metadata does not launch the installed desktop entry"
 grep -q "<release version=\"$(sed -n 's/^set(TOLVANE_VERSION "\(.*\)")/\1/p' "$(dirname "$0")/../../res/version_record.cmake")\"" "$metainfo" ||
   fail "the metadata's release is not the program's version"
+
+# The licence: the text itself, and in the Debian copyright file's form.
+licence="$(dirname "$0")/../../LICENSE"
+cmp -s "$licence" "$prefix/share/doc/tolvane/LICENSE" || fail "the installed LICENSE is not the project's"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metadata names no MIT licence"
+copyright="$prefix/share/doc/tolvane/copyright"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no licence"
+holder=$(sed -n 's/^Copyright (c) //p' "$licence")
+grep -qx "Copyright: $holder" "$copyright" || fail "the copyright file does not name $holder"
+# Every line of the terms, indented, an empty line as " .".
+terms=$(sed -n '/^Permission/,$p' "$licence" | sed 's/^$/./; s/^/ /')
+[ "$(sed -n '/^ Permission/,$p' "$copyright")" = "$terms" ] || fail "the copyright file's terms differ from LICENSE"
 
 manual="$prefix/share/tolvane/help/Tolvane.html"
 for section in ctx-20066 ctx-20064; do

@@ -1,15 +1,18 @@
 // Message boxes, the open-file dialog and the folder chooser: what they show,
 // what they answer, and which windows stay usable while they are up.
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <map>
 
 #include "framework/file_dialog.h"
 #include "res/resource.h"
@@ -98,7 +101,7 @@ TEST_P(MessageBoxOwnerTest, OnlyAnOwnedBoxDisablesTheMainDialog) {
       EXPECT_EQ(window.isEnabled(), !owned);
       EXPECT_EQ(dlg.IsWindowEnabled(), !owned);
       // A click on the main dialog does its work only when the box is not in the way.
-      QTest::mouseClick(window.Control(IDC_REMOVE_ALL), Qt::LeftButton);
+      ClickThroughWindow(*window.Control(IDC_REMOVE_ALL));
       EXPECT_EQ(dlg.List(IDC_FILE_LIST).GetCount(), owned ? 1 : 0);
       QTest::keyClick(FindVisible<QMessageBox>(), Qt::Key_Return);
     });
@@ -155,6 +158,138 @@ TEST_F(FileDialogTest, OpenFileDialogTakesEverySettingAndAddsTheDefaultSuffix) {
   EXPECT_EQ(*chosen, CString((folder.path() / "新しい資料.all").string()));
 }
 
+QLineEdit& NameBox(QFileDialog& files) {
+  auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  EXPECT_NE(name, nullptr);
+  return *name;
+}
+
+// Types the name into the file-name box key by key, as a user does: with
+// the focus there, which the dialog's completion follows.
+void TypeName(QFileDialog& files, const QString& name) {
+  files.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&files));
+  NameBox(files).setFocus();
+  NameBox(files).clear();
+  for (const QChar c : name) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClicks(&NameBox(files), QString(c));
+    } else {
+      // Japanese comes committed by the input method.
+      QInputMethodEvent typed;
+      typed.setCommitString(QString(c));
+      QCoreApplication::sendEvent(&NameBox(files), &typed);
+    }
+  }
+}
+
+// Tab closes the completion list, if one is up; Enter then reaches the
+// dialog's default button. The dialog should close.
+void ConfirmName(QFileDialog& files) {
+  QTest::keyClick(&NameBox(files), Qt::Key_Tab);
+  QTest::keyClick(&NameBox(files), Qt::Key_Return);
+  if (files.isVisible()) {
+    ADD_FAILURE() << "the dialog stayed open on " << NameBox(files).text().toStdString();
+    files.reject();
+  }
+}
+
+// The files of the folder shown that the dialog's filter lets through.
+QStringList ListedFiles(QFileDialog& files) {
+  auto* model = files.findChild<QFileSystemModel*>();
+  EXPECT_NE(model, nullptr);
+  return model ? files.directory().entryList(model->nameFilters(), QDir::Files, QDir::Name) : QStringList();
+}
+
+struct PatternCase {
+  const char* name;
+  const char* typed;  // nullptr: the prefilled "*.*" as it stands
+  bool openButton;    // else Enter in the name box
+  const char* folder;
+  QStringList listed;
+  const char* shown;  // in the name box afterwards
+};
+
+class FileNamePatternTest : public QtBackendTest, public ::testing::WithParamInterface<PatternCase> {};
+
+// A pattern in the name box filters the list and keeps the dialog open; a
+// file named afterwards is still chosen as usual.
+TEST_P(FileNamePatternTest, APatternFiltersTheListAndIsNeverChosen) {
+  const PatternCase& c = GetParam();
+  TempDir folder;
+  for (const char* name : {"README", "a.txt", "b.doc", "sub/c.txt", "sub/d.doc"}) {
+    std::filesystem::create_directories((folder / name).parent_path());
+    WriteFile(folder / name, name);
+  }
+  const std::filesystem::path shownFolder = *c.folder ? folder / c.folder : folder.path();
+  WhenUp([&] {
+    QFileDialog* files = FindVisible<QFileDialog>();
+    ASSERT_NE(files, nullptr);
+    if (c.typed != nullptr) TypeName(*files, QString::fromUtf8(c.typed));
+    if (c.openButton) {
+      QPushButton* open = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+      ASSERT_NE(open, nullptr);
+      QTest::mouseClick(open, Qt::LeftButton);
+    } else {
+      QTest::keyClick(&NameBox(*files), Qt::Key_Return);
+    }
+    ASSERT_TRUE(files->isVisible()) << "the dialog closed on a pattern";
+    EXPECT_EQ(files->directory().absolutePath(), QString::fromStdString(shownFolder.string()));
+    EXPECT_EQ(ListedFiles(*files), c.listed);
+    EXPECT_EQ(NameBox(*files).text(), QString::fromUtf8(c.shown));
+    TypeName(*files, c.listed.front());
+    ConfirmName(*files);
+  });
+  const std::optional<CString> chosen = ws.GetOpenFileName(nullptr, ProgramsRequest(folder.path()));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, CString((shownFolder / c.listed.front().toStdString()).string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FileNamePatternTest,
+    ::testing::Values(
+        PatternCase{"PrefilledEnter", nullptr, false, "", {"README", "a.txt", "b.doc"}, "*.*"},
+        PatternCase{"PrefilledOpenButton", nullptr, true, "", {"README", "a.txt", "b.doc"}, "*.*"},
+        PatternCase{"Extension", "*.txt", true, "", {"a.txt"}, "*.txt"},
+        PatternCase{"OneCharacter", "?.doc", false, "", {"b.doc"}, "?.doc"},
+        PatternCase{"InAFolder", "sub/*.doc", false, "sub", {"d.doc"}, "*.doc"}),
+    [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+
+struct TypedNameCase {
+  const char* name;
+  const char* typed;  // "@" stands for the dialog's folder
+  const char* chosen;
+};
+
+class TypedNameTest : public QtBackendTest, public ::testing::WithParamInterface<TypedNameCase> {};
+
+// The default extension is added only where it helps to find a file.
+TEST_P(TypedNameTest, AnExistingFileTypedWithoutExtensionIsChosenAsTyped) {
+  const TypedNameCase& c = GetParam();
+  TempDir folder;
+  for (const char* name : {"README", "Makefile", "LICENSE", "LICENSE.all"}) WriteFile(folder / name, name);
+  QString typed = QString::fromUtf8(c.typed);
+  typed.replace(u'@', QString::fromStdString(folder.path().string()));
+  WhenUp([&] {
+    QFileDialog* files = FindVisible<QFileDialog>();
+    ASSERT_NE(files, nullptr);
+    TypeName(*files, typed);
+    ConfirmName(*files);
+  });
+  const std::optional<CString> chosen = ws.GetOpenFileName(nullptr, ProgramsRequest(folder.path()));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, CString((folder.path() / c.chosen).string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedNames, TypedNameTest,
+    ::testing::Values(TypedNameCase{"FullPathOfAFileWithoutExtension", "@/README", "README"},
+                      TypedNameCase{"NameInTheFolderShown", "Makefile", "Makefile"},
+                      TypedNameCase{"NameWithTheExtensionExistsToo", "LICENSE", "LICENSE.all"},
+                      TypedNameCase{"NewName", "@/新しい資料", "新しい資料.all"},
+                      TypedNameCase{"NameWithAnExtension", "README.txt", "README.txt"}),
+    [](const ::testing::TestParamInfo<TypedNameCase>& info) { return std::string(info.param.name); });
+
 TEST_F(FileDialogTest, ANameTheToolkitCouldNotDecodeIsNotTaken) {
   TempDir folder;
   // The bytes 0xFF "x.txt" are no UTF-8: the toolkit shows them as U+FFFD,
@@ -179,6 +314,48 @@ TEST_F(FileDialogTest, CancelledOpenFileDialogGivesNothing) {
     files->reject();
   });
   EXPECT_FALSE(ws.GetOpenFileName(nullptr, ProgramsRequest(folder.path())).has_value());
+}
+
+// Every file and folder under the home folder, with the files' contents.
+std::map<std::string, std::string> HomeTree() {
+  std::map<std::string, std::string> tree;
+  const std::filesystem::path home = QDir::homePath().toStdString();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+    tree[std::filesystem::relative(entry.path(), home).string()] =
+        entry.is_regular_file() ? ReadFile(entry.path()) : std::string("folder");
+  }
+  return tree;
+}
+
+TEST_F(FileDialogTest, NeitherDialogLeavesAnythingInTheHomeFolder) {
+  TempDir folder;
+  WriteFile(folder / "a.txt", "a");
+  std::filesystem::create_directory(folder / "sub");
+  const QString sub = QString::fromStdString((folder / "sub").string());
+  const auto before = HomeTree();
+  ProbeMainDlg dlg;
+  App().m_pMainWnd = &dlg;
+  RunModal(dlg, [&](DialogWindow&) {
+    // A folder visited, a file chosen: what the toolkit would remember.
+    WhenUp([&] {
+      QFileDialog* files = FindVisible<QFileDialog>();
+      ASSERT_NE(files, nullptr);
+      files->setDirectory(sub);
+      files->setDirectory(QString::fromStdString(folder.path().string()));
+      files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("a.txt"));
+      static_cast<QDialog*>(files)->accept();
+    });
+    EXPECT_TRUE(ws.GetOpenFileName(&dlg, ProgramsRequest(folder.path())).has_value());
+    WhenUp([&] {
+      QFileDialog* chooser = FindVisible<QFileDialog>();
+      ASSERT_NE(chooser, nullptr);
+      chooser->setDirectory(sub);
+      static_cast<QDialog*>(chooser)->accept();
+    });
+    const FolderRequest request{CString(u8"フォルダの選択"), BIF_RETURNONLYFSDIRS};
+    EXPECT_TRUE(ws.BrowseForFolder(&dlg, request).has_value());
+  });
+  EXPECT_EQ(HomeTree(), before);
 }
 
 struct FolderCase {

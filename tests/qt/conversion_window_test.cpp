@@ -16,32 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers each message box as it comes up, in order, and remembers its text.
-class BoxAnswerer {
- public:
-  explicit BoxAnswerer(std::deque<std::function<void(QMessageBox&)>> answers) : answers_(std::move(answers)) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-  std::vector<QString> seen;
-
- private:
-  void Poll() {
-    QMessageBox* box = FindVisible<QMessageBox>();
-    if (box == nullptr || box == current_ || answers_.empty()) return;
-    current_ = box;
-    seen.push_back(box->text());
-    auto answer = std::move(answers_.front());
-    answers_.pop_front();
-    answer(*box);
-  }
-
-  QTimer timer_;
-  std::deque<std::function<void(QMessageBox&)>> answers_;
-  QMessageBox* current_ = nullptr;
-};
-
 void Press(QMessageBox& box, const QString& label) {
   for (QAbstractButton* button : box.buttons()) {
     if (button->text() == label) QTest::mouseClick(button, Qt::LeftButton);
@@ -64,7 +38,7 @@ TEST_F(ConversionWindowTest, ClosingTheMainDialogWhileTheQuestionWaitsFinishesTh
       // The question for a.doc: the user closes the main dialog first, then says no.
       [&](QMessageBox& box) {
         EXPECT_TRUE(mainWindow->isEnabled());
-        QTest::mouseClick(mainWindow->Control(IDC_EXIT), Qt::LeftButton);
+        ClickThroughWindow(*mainWindow->Control(IDC_EXIT));
         Press(box, QStringLiteral("いいえ(&N)"));
       },
       // b.doc is still copied and announced.

@@ -18,6 +18,28 @@ TestApp& App() {
   return app;
 }
 
+void ClickThroughWindow(QWidget& control) {
+  QWidget* window = control.window();
+  const QPoint at = control.mapTo(window, control.rect().center());
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+BoxAnswerer::BoxAnswerer(std::deque<std::function<void(QMessageBox&)>> answers) : answers_(std::move(answers)) {
+  timer_.setInterval(10);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_.start();
+}
+
+void BoxAnswerer::Poll() {
+  QMessageBox* box = FindVisible<QMessageBox>();
+  if (box == nullptr || box == current_ || answers_.empty()) return;
+  current_ = box;
+  seen.push_back(box->text());
+  auto answer = std::move(answers_.front());
+  answers_.pop_front();
+  answer(*box);
+}
+
 void WhenUp(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
 
 void QtBackendTest::SetUp() {

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <vector>
 
 #include "framework/win_app.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/qt_window_system.h"
+
+// Texts in a failure message as text, not as bytes.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // The application object of the test program: help requests are recorded
 // with the help context of the dialog that had the focus, instead of
@@ -35,9 +40,28 @@ T* FindVisible() {
   return nullptr;
 }
 
+// Clicks the middle of the control as the window system delivers a click:
+// to the control's window, where the toolkit finds the control under the
+// pointer. A window that a modal box blocks takes nothing, as for a user.
+void ClickThroughWindow(QWidget& control);
+
 // Runs fn once the current (innermost) loop is running: a box opened right
 // after this call is up when fn runs.
 void WhenUp(std::function<void()> fn);
+
+// Answers each message box as it comes up, in order, and remembers its text.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(std::deque<std::function<void(QMessageBox&)>> answers);
+  std::vector<QString> seen;
+
+ private:
+  void Poll();
+
+  QTimer timer_;
+  std::deque<std::function<void(QMessageBox&)>> answers_;
+  QMessageBox* current_ = nullptr;
+};
 
 class QtBackendTest : public ::testing::Test {
  public:

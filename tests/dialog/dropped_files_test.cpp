@@ -1,0 +1,109 @@
+// Files from outside the open-file dialog (dropped on the window, named on
+// the command line): which join the list, in what order, and the one box
+// that names those that cannot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/code_page.h"
+#include "framework/services.h"
+#include "tests/support/main_dialog_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DroppedFiles : public MainDialogFixture {
+ protected:
+  void SetUp() override {
+    MainDialogFixture::SetUp();
+    for (const char* name : {"a.txt", "b.txt", "報告書.txt", "README"}) WriteFile(tmp / name, name);
+    fs::create_directory(tmp / "sub");
+  }
+  CString Path(const std::string& name) const { return CString((tmp / name).string()); }
+
+  ScopedCodePage utf8{CodePage::Utf8()};
+  TempDir tmp;
+};
+
+TEST_F(DroppedFiles, JoinTheListInTheOrderGivenWithoutAWord) {
+  AddFile("/data/chosen.txt");
+  const std::vector<CString> paths = {Path("b.txt"), Path("README"), Path("報告書.txt"), Path("b.txt")};
+  dlg.OnDropFiles(paths);
+  std::vector<CString> expected = {"/data/chosen.txt"};
+  expected.insert(expected.end(), paths.begin(), paths.end());
+  EXPECT_EQ(Files(), expected);
+  EXPECT_TRUE(ws.messageBoxes.empty());
+  // Still the open-file dialog's last answer.
+  EXPECT_EQ(dlg.m_strFilePath, CString("/data/chosen.txt"));
+}
+
+// A path just within the path buffer, made long with "/." steps that name
+// the same file.
+CString PaddedPath(const fs::path& folder, const std::string& name, int length) {
+  std::string path = folder.string();
+  while (static_cast<int>(path.size() + 1 + name.size()) + 2 <= length) path += "/.";
+  if (static_cast<int>(path.size() + 1 + name.size()) < length) path += "/";
+  return CString(path + "/" + name);
+}
+
+TEST_F(DroppedFiles, ThoseThatCannotBeListedAreNamedInOneBox) {
+  const CString longest = PaddedPath(tmp.path(), "a.txt", MaxPathBuffer() - 1);
+  ASSERT_EQ(longest.GetLength(), MaxPathBuffer() - 1);
+  WriteFile(tmp / "\xFFx.txt", "not UTF-8");
+  const struct {
+    const char* why;
+    CString path;
+  } refused[] = {
+      {"a folder", Path("sub")},
+      {"a missing file", Path("none.txt")},
+      {"a relative path", CString("a.txt")},
+      {"a device", CString("/dev/null")},
+      {"a name that is not UTF-8", Path("\xFFx.txt")},
+      {"longer than the path buffer", CString(std::string(longest.bytes()).insert(tmp.path().string().size(), "/."))},
+      {"a NUL byte", CString(Path("a.txt").bytes() + std::string(1, '\0') + "x")},
+      {"empty", CString("")},
+  };
+  std::vector<CString> paths = {Path("a.txt")};
+  CString expectedText(u8"次のファイルは追加できませんでした。");
+  for (const auto& row : refused) {
+    paths.push_back(row.path);
+    expectedText += "\n" + row.path;
+  }
+  paths.push_back(longest);
+  dlg.OnDropFiles(paths);
+
+  EXPECT_EQ(Files(), (std::vector<CString>{Path("a.txt"), longest}));
+  ASSERT_EQ(ws.messageBoxes.size(), 1u);
+  const auto& box = ws.messageBoxes[0];
+  EXPECT_EQ(box.owner, &dlg);
+  EXPECT_FALSE(box.ownerEnabled);
+  EXPECT_EQ(box.caption, CString("Tolvane"));
+  EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(box.text, expectedText);
+  EXPECT_TRUE(dlg.IsWindowEnabled());
+}
+
+TEST_F(DroppedFiles, ABoxNamesTenAndCountsTheRest) {
+  std::vector<CString> paths;
+  CString expectedText(u8"次のファイルは追加できませんでした。");
+  for (int i = 0; i < 13; ++i) {
+    paths.push_back(Path("missing" + std::to_string(i)));
+    if (i < 10) expectedText += "\n" + paths.back();
+  }
+  expectedText += CString(u8"\nほか 3 件");
+  dlg.OnDropFiles(paths);
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(ws.MessageBoxTexts(), std::vector<CString>{expectedText});
+}
+
+TEST_F(DroppedFiles, NothingGivenChangesNothing) {
+  dlg.OnDropFiles({});
+  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(ws.messageBoxes.empty());
+}
+
+}  // namespace
