@@ -56,11 +56,9 @@ namespace {
 
 // The chosen path as the program's bytes. The toolkit decodes file names as
 // UTF-8; a name that was not valid UTF-8 comes back with replacement
-// characters and names some other file, or none, so it is not taken.
-std::optional<CString> ChosenPath(const QString& path) {
-  if (path.contains(QChar::ReplacementCharacter)) return std::nullopt;
-  return FromQString(QDir::toNativeSeparators(path));
-}
+// characters, and one the active code page lacks would come back as "?":
+// either names some other file, or none, so it is not taken.
+std::optional<CString> ChosenPath(const QString& path) { return FromQStringExact(QDir::toNativeSeparators(path)); }
 
 }  // namespace
 

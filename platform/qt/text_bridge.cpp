@@ -1,12 +1,20 @@
 #include "platform/qt/text_bridge.h"
 
+#include <QStringDecoder>
+
 #include <string>
 
 #include "framework/code_page.h"
 
+QString FromUtf8KeepingEveryCharacter(std::string_view utf8) {
+  // A leading U+FEFF is a character of the text, not a byte-order mark to
+  // drop: a file name can begin with one, and without it names another file.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
 QString ToQString(const CString& text) {
-  const std::string utf8 = CodePageToUtf8(text.bytes(), ActiveCodePage());
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  return FromUtf8KeepingEveryCharacter(CodePageToUtf8(text.bytes(), ActiveCodePage()));
 }
 
 QString ToQString(const char8_t* utf8) {
@@ -17,4 +25,14 @@ CString FromQString(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return CString(Utf8ToCodePage(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                                 ActiveCodePage()));
+}
+
+std::optional<CString> FromQStringExact(const QString& text) {
+  // A lone surrogate has no UTF-8 form; the toolkit would put in a stand-in.
+  if (!text.isValidUtf16()) return std::nullopt;
+  const QByteArray utf8 = text.toUtf8();
+  std::optional<std::string> bytes = Utf8ToCodePageExact(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), ActiveCodePage());
+  if (!bytes) return std::nullopt;
+  return CString(std::move(*bytes));
 }
