@@ -9,7 +9,10 @@
 QString FromUtf8KeepingEveryCharacter(std::string_view utf8) {
   // A leading U+FEFF is a character of the text, not a byte-order mark to
   // drop: a file name can begin with one, and without it names another file.
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  // Stateless: a sequence cut short at the end is a lost character shown as
+  // U+FFFD, not the start of one still to come.
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
   return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 

@@ -110,6 +110,7 @@ TEST(TextBridge, ANameComesBackWholeOrNotAtAll) {
       // The toolkit's UTF-8 decoder drops a leading U+FEFF unless told not to.
       {"utf8 leading U+FEFF", CodePage::Utf8(), "\xEF\xBB\xBFreport.txt", "\xEF\xBB\xBFreport.txt"},
       {"utf8 invalid", CodePage::Utf8(), "bad\xFF", std::nullopt},
+      {"utf8 cut short at the end", CodePage::Utf8(), "a\xE8\xA1", std::nullopt},
       {"cp932 表", CodePage::ShiftJis(), "\x95\x5C.txt", "\x95\x5C.txt"},
       // Two codes of one kanji: the toolkit gives back the other code, the same character.
       {"cp932 second code", CodePage::ShiftJis(), "\xED\x40", "\xFA\x5C"},
