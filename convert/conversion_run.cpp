@@ -1,3 +1,4 @@
+#include <optional>
 #include <vector>
 
 #include "app/main_dlg.h"
@@ -40,17 +41,19 @@ void CMainDlg::RunConversion() {
   for (const CString& source : sources) {
     const CString baseName = GetBaseName(source);
     // A typed extension with a separator, or one making "." or "..", would
-    // name a file outside the chosen folder: that copy fails like any other.
-    if (!IsPlainFileName(baseName + targetExtension)) continue;
-    const CString destination = MakeDestinationPath(destinationFolder, baseName, targetExtension);
+    // name a file outside the chosen folder, and on Windows "nul" or a
+    // trailing "." another file than the one announced: such a copy fails
+    // like any other.
+    const std::optional<CString> destination = DestinationPathFor(destinationFolder, baseName, targetExtension);
+    if (!destination) continue;
 
-    const DWORD error = CopyFile(source, destination, true);
+    const DWORD error = CopyFile(source, *destination, true);
     if (error == ERROR_SUCCESS) {
       MessageBox(CompletionMessage(baseName));
     } else if (error == ERROR_FILE_EXISTS) {
       const int answer = ::MessageBox(nullptr, OverwriteQuestion(baseName, targetExtension), CString(kOverwriteCaption),
                                       MB_YESNO | MB_ICONQUESTION);
-      if (answer == IDYES && CopyFile(source, destination, false) == ERROR_SUCCESS) {
+      if (answer == IDYES && CopyFile(source, *destination, false) == ERROR_SUCCESS) {
         MessageBox(CompletionMessage(baseName));
       }
     }

@@ -3,6 +3,8 @@
 // in a code page; every search steps over double-byte characters whole.
 #pragma once
 
+#include <optional>
+
 #include "framework/code_page.h"
 #include "framework/cstring.h"
 #include "framework/services.h"
@@ -23,3 +25,22 @@ CString MakeDestinationPath(const CString& folder, const CString& baseName, cons
 // in it, and not "." or "..". A typed extension can break both.
 bool IsPlainFileName(const CString& name, PathStyle style = kNativePathStyle,
                      const CodePage& codePage = ActiveCodePage());
+
+// Whether the copy may write a file of this name into the folder it is
+// joined to: the name stays in that folder (as IsPlainFileName, and no NUL,
+// which would cut the path short) and, on Windows, names the very file it
+// says. There a ":" names a stream of some other file, a trailing "." or " "
+// is dropped ("a.txt." would be "a.txt"), a device name (CON, NUL, COM1, ...,
+// with any extension: "nul.txt" is the null device) takes the bytes where
+// no file is made, and "<>\"|?*" and control characters are refused.
+bool IsWritableFileName(const CString& name, PathStyle style = kNativePathStyle,
+                        const CodePage& codePage = ActiveCodePage());
+
+// The destination of one listed file, as MakeDestinationPath joins it, or
+// nothing when the copy may not write that name (IsWritableFileName) or the
+// joining separator would not stand as a character of its own: on code
+// page 932 a folder ending in a stray lead byte would take the "\" for the
+// second byte of a double-byte character.
+std::optional<CString> DestinationPathFor(const CString& folder, const CString& baseName, const CString& extension,
+                                          PathStyle style = kNativePathStyle,
+                                          const CodePage& codePage = ActiveCodePage());

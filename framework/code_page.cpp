@@ -78,3 +78,65 @@ std::size_t CodePage::CharLength(std::string_view text, std::size_t pos) const {
 const CodePage& ActiveCodePage() { return Active(); }
 
 void SetActiveCodePage(const CodePage& codePage) { Active() = codePage; }
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      ++pos;
+      continue;
+    }
+    // The second byte's range shuts out overlong forms, surrogates and
+    // code points past U+10FFFF (RFC 3629, table 3-7 of Unicode).
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (pos + length > text.size()) return false;
+    const auto second = static_cast<unsigned char>(text[pos + 1]);
+    if (second < low || second > high) return false;
+    for (std::size_t i = 2; i < length; ++i) {
+      if (!IsContinuation(static_cast<unsigned char>(text[pos + i]))) return false;
+    }
+    pos += length;
+  }
+  return true;
+}
+
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Unicode text that names a file as it was meant: well formed, and with no
+// character already lost on the way.
+bool IsWholeUnicodeName(std::string_view utf8) {
+  return IsValidUtf8(utf8) && utf8.find(kReplacementCharacter) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> CodePageToUtf8Exact(std::string_view text, const CodePage& codePage) {
+  std::string utf8 = CodePageToUtf8(text, codePage);
+  if (!IsWholeUnicodeName(utf8)) return std::nullopt;
+  if (CodePageToUtf8(Utf8ToCodePage(utf8, codePage), codePage) != utf8) return std::nullopt;
+  return utf8;
+}
+
+std::optional<std::string> Utf8ToCodePageExact(std::string_view utf8, const CodePage& codePage) {
+  if (!IsWholeUnicodeName(utf8)) return std::nullopt;
+  std::string text = Utf8ToCodePage(utf8, codePage);
+  if (CodePageToUtf8(text, codePage) != utf8) return std::nullopt;
+  return text;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,3 +66,17 @@ class ScopedCodePage {
 // platform layer.
 std::string CodePageToUtf8(std::string_view text, const CodePage& codePage);
 std::string Utf8ToCodePage(std::string_view utf8, const CodePage& codePage);
+
+// The same conversions for text that names a file, where a near miss names
+// another file: the text converted exactly, or nothing. Nothing when a
+// character has no counterpart or is malformed, when it would come back as
+// another one (code page 932 takes U+00A5 for 0x5C, its "\"), or when it is
+// U+FFFD, which stands for a character already lost. Code page 932 gives
+// some characters two codes; either converts, and both convert back to the
+// same character, so the name stays the same.
+std::optional<std::string> CodePageToUtf8Exact(std::string_view text, const CodePage& codePage);
+std::optional<std::string> Utf8ToCodePageExact(std::string_view utf8, const CodePage& codePage);
+
+// Well-formed UTF-8: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view text);

@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   openbox x11vnc
   zlib1g-dev libpng-dev xdg-utils qt6-translations-l10n
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

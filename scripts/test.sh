@@ -7,3 +7,6 @@ bash scripts/build.sh
 build="${TOLVANE_BUILD_DIR:-build}"
 cd "$build"
 ctest --output-on-failure --timeout 300 -j"$(nproc)"
+cd - >/dev/null
+bash scripts/test_sanitizers.sh
+bash scripts/test_fuzz.sh

@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "framework/file_dialog.h"
 #include "res/resource.h"
@@ -304,6 +305,37 @@ TEST_F(FileDialogTest, ANameTheToolkitCouldNotDecodeIsNotTaken) {
     static_cast<QDialog*>(files)->accept();
   });
   EXPECT_FALSE(ws.GetOpenFileName(nullptr, ProgramsRequest(folder.path())).has_value());
+}
+
+TEST_F(FileDialogTest, OnCodePage932ANameIsTakenExactlyOrNotAtAll) {
+  const struct {
+    std::string name;                    // on disk, UTF-8
+    std::optional<std::string> taken;    // in code page 932
+  } cases[] = {
+      {"\xE8\xA1\xA8.txt", "\x95\x5C.txt"},  // 表
+      // The converter's best fit for the yen sign is the byte of "\": the
+      // name would be "a\b.txt", another file.
+      {"a\xC2\xA5" "b.txt", std::nullopt},
+      {"\xF0\x9F\x98\x80.txt", std::nullopt},  // no such character: "?.txt"
+  };
+  for (const auto& row : cases) {
+    TempDir folder;
+    WriteFile(folder / row.name, "x");
+    ScopedCodePage cp(CodePage::ShiftJis());
+    WhenUp([&] {
+      QFileDialog* files = FindVisible<QFileDialog>();
+      ASSERT_NE(files, nullptr);
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(row.name));
+      static_cast<QDialog*>(files)->accept();
+    });
+    const std::optional<CString> chosen = ws.GetOpenFileName(nullptr, ProgramsRequest(folder.path()));
+    ASSERT_EQ(chosen.has_value(), row.taken.has_value()) << row.name;
+    if (chosen) {
+      EXPECT_EQ(*chosen, CString(folder.path().string() + "/" + *row.taken));
+    }
+  }
 }
 
 TEST_F(FileDialogTest, CancelledOpenFileDialogGivesNothing) {

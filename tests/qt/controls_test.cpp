@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest/QTest>
+#include <optional>
 #include <string>
 
 #include "framework/code_page.h"
+#include "platform/qt/text_bridge.h"
 #include "res/resource.h"
 #include "tests/qt/probe_dialog.h"
 #include "tests/qt/qt_test_support.h"
@@ -95,5 +97,33 @@ INSTANTIATE_TEST_SUITE_P(CodePages, TextRoundTripTest,
                          ::testing::Values(CodePageCase{"Utf8", CodePage::Utf8(), "bad\xFF\xFE"},
                                            CodePageCase{"ShiftJis", CodePage::ShiftJis(), "bad\x82"}),
                          [](const ::testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
+
+// Text shown by the toolkit and read back as a name: the same name, or
+// nothing when it cannot be read back exactly.
+TEST(TextBridge, ANameComesBackWholeOrNotAtAll) {
+  const struct {
+    const char* name;
+    CodePage codePage;
+    std::string bytes;
+    std::optional<std::string> readBack;
+  } cases[] = {
+      // The toolkit's UTF-8 decoder drops a leading U+FEFF unless told not to.
+      {"utf8 leading U+FEFF", CodePage::Utf8(), "\xEF\xBB\xBFreport.txt", "\xEF\xBB\xBFreport.txt"},
+      {"utf8 invalid", CodePage::Utf8(), "bad\xFF", std::nullopt},
+      {"utf8 cut short at the end", CodePage::Utf8(), "a\xE8\xA1", std::nullopt},
+      {"cp932 表", CodePage::ShiftJis(), "\x95\x5C.txt", "\x95\x5C.txt"},
+      // Two codes of one kanji: the toolkit gives back the other code, the same character.
+      {"cp932 second code", CodePage::ShiftJis(), "\xED\x40", "\xFA\x5C"},
+      {"cp932 stray lead byte", CodePage::ShiftJis(), "bad\x82", std::nullopt},
+  };
+  for (const auto& row : cases) {
+    ScopedCodePage codePage(row.codePage);
+    const std::optional<CString> read = FromQStringExact(ToQString(CString(row.bytes)));
+    ASSERT_EQ(read.has_value(), row.readBack.has_value()) << row.name;
+    if (read) {
+      EXPECT_EQ(*read, CString(*row.readBack)) << row.name;
+    }
+  }
+}
 
 }  // namespace

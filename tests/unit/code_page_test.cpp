@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 #include "framework/cstring.h"
@@ -97,6 +98,62 @@ TEST(CodePage, CLibraryFollowsTheLocale) {
   EXPECT_EQ(cp.CharLength("\xE8/", 0), 1u);
   EXPECT_EQ(CString("\xE8\xA1\xA8/").Find('/', 0, cp), 3);
   std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+TEST(CodePage, ExactConversionsGiveTheSameNameOrNothing) {
+  const struct {
+    const char* name;
+    CodePage codePage;
+    std::string text;                 // in the code page
+    std::optional<std::string> utf8;  // its exact UTF-8, if any
+  } toUtf8[] = {
+      {"cp932 Japanese", CodePage::ShiftJis(), "\x95\x5C.txt", "\xE8\xA1\xA8.txt"},
+      {"cp932 lone lead byte", CodePage::ShiftJis(), "a\x95", std::nullopt},
+      {"cp932 unassigned pair", CodePage::ShiftJis(), "\x85\x40", std::nullopt},
+      // NEC's and IBM's codes for one kanji: both read as U+7E8A.
+      {"cp932 second code of a kanji", CodePage::ShiftJis(), "\xED\x40", "\xE7\xBA\x8A"},
+      {"cp1252 undefined byte", CodePage::SingleByte(), "a\x81", std::nullopt},
+      {"cp1252 accent", CodePage::SingleByte(), "caf\xE9", "caf\xC3\xA9"},
+      {"utf8 valid", CodePage::Utf8(), "\xE8\xA1\xA8", "\xE8\xA1\xA8"},
+      {"utf8 invalid", CodePage::Utf8(), "\xFFx", std::nullopt},
+      {"utf8 surrogate", CodePage::Utf8(), "\xED\xA0\x80", std::nullopt},
+      {"utf8 overlong slash", CodePage::Utf8(), "\xC0\xAF", std::nullopt},
+      {"utf8 replacement character", CodePage::Utf8(), "\xEF\xBF\xBD", std::nullopt},
+  };
+  for (const auto& row : toUtf8) {
+    EXPECT_EQ(CodePageToUtf8Exact(row.text, row.codePage), row.utf8) << row.name;
+  }
+  const struct {
+    const char* name;
+    CodePage codePage;
+    std::string utf8;
+    std::optional<std::string> text;  // in the code page, if exact
+  } fromUtf8[] = {
+      {"cp932 Japanese", CodePage::ShiftJis(), "\xE8\xA1\xA8.txt", "\x95\x5C.txt"},
+      // The converter's best fit for the yen sign is the byte of "\".
+      {"cp932 yen sign", CodePage::ShiftJis(), "a\xC2\xA5" "b", std::nullopt},
+      {"cp932 missing character", CodePage::ShiftJis(), "\xF0\x9F\x98\x80", std::nullopt},
+      {"cp932 kanji of two codes", CodePage::ShiftJis(), "\xE7\xBA\x8A", "\xFA\x5C"},
+      {"cp1252 missing character", CodePage::SingleByte(), "\xE8\xA1\xA8", std::nullopt},
+      {"cp1252 question mark", CodePage::SingleByte(), "?", "?"},
+      {"utf8 invalid", CodePage::Utf8(), "a\xE8", std::nullopt},
+      {"utf8 valid", CodePage::Utf8(), "a\xE8\xA1\xA8", "a\xE8\xA1\xA8"},
+  };
+  for (const auto& row : fromUtf8) {
+    EXPECT_EQ(Utf8ToCodePageExact(row.utf8, row.codePage), row.text) << row.name;
+  }
+}
+
+TEST(CodePage, WellFormedUtf8) {
+  const struct {
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"", true},          {"a/b", true},           {"\xC2\xA5", true},     {"\xF4\x8F\xBF\xBF", true},
+      {"\x80", false},     {"\xC1\xBF", false},     {"\xE0\x9F\xBF", false}, {"\xED\xBF\xBF", false},
+      {"\xF4\x90\x80\x80", false}, {"\xF5\x80\x80\x80", false}, {"\xE8\xA1", false}, {"\xE8\xA1/", false},
+  };
+  for (const auto& row : cases) EXPECT_EQ(IsValidUtf8(row.text), row.valid) << ::testing::PrintToString(row.text);
 }
 
 }  // namespace

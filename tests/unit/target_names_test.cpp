@@ -1,6 +1,7 @@
 // The naming rules, with both folder separators and three code pages.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "convert/target_names.h"
@@ -152,6 +153,85 @@ TEST(TargetNames, PlainFileNames) {
   // In code page 932 the trail byte 0x5C of 表 is not a separator.
   EXPECT_TRUE(IsPlainFileName(CString("a." + kHyou932), PathStyle::kWindows, CodePage::ShiftJis()));
   EXPECT_FALSE(IsPlainFileName(CString("a." + kHyou932), PathStyle::kWindows, CodePage::SingleByte()));
+}
+
+TEST(TargetNames, NamesTheCopyMayWrite) {
+  const struct {
+    PathStyle style;
+    CodePage codePage;
+    std::string name;
+    bool writable;
+  } cases[] = {
+      {PathStyle::kPosix, CodePage::Utf8(), "report.txt", true},
+      {PathStyle::kPosix, CodePage::Utf8(), ".txt", true},
+      // Only Windows gives these bytes a meaning.
+      {PathStyle::kPosix, CodePage::Utf8(), "a:b.txt", true},
+      {PathStyle::kPosix, CodePage::Utf8(), "nul.txt", true},
+      {PathStyle::kPosix, CodePage::Utf8(), "a.txt.", true},
+      {PathStyle::kPosix, CodePage::Utf8(), "..", false},
+      {PathStyle::kPosix, CodePage::Utf8(), "a/b", false},
+      {PathStyle::kPosix, CodePage::Utf8(), std::string("a\0b", 3), false},
+      {PathStyle::kPosix, CodePage::Utf8(), "", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "report.txt", true},
+      {PathStyle::kWindows, CodePage::Utf8(), ".txt", true},
+      {PathStyle::kWindows, CodePage::Utf8(), "report.txt:hidden", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "a.txt.", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "a.txt ", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "...", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "a.t*t", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "a.t\x01t", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "a\\b", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "nul.txt", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "Con .tar.gz", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "com1.txt", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "LPT9.doc", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "conout$.txt", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "COM\xC2\xB9.txt", false},
+      {PathStyle::kWindows, CodePage::SingleByte(), "com\xB2.txt", false},
+      {PathStyle::kWindows, CodePage::Utf8(), "com10.txt", true},
+      {PathStyle::kWindows, CodePage::Utf8(), "console.txt", true},
+      {PathStyle::kWindows, CodePage::Utf8(), "nul", false},
+      {PathStyle::kWindows, CodePage::Utf8(), ".nul", true},
+      // 0x5C and 0x7C as the second byte of 表 and ポ are no "\" or "|".
+      {PathStyle::kWindows, CodePage::ShiftJis(), kHyou932 + ".txt", true},
+      {PathStyle::kWindows, CodePage::ShiftJis(), "\x83\x7C.txt", true},
+      {PathStyle::kWindows, CodePage::SingleByte(), kHyou932 + ".txt", false},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(IsWritableFileName(CString(row.name), row.style, row.codePage), row.writable)
+        << row.name << (row.style == PathStyle::kWindows ? " (Windows)" : " (POSIX)");
+  }
+}
+
+TEST(TargetNames, DestinationOfOneFile) {
+  const struct {
+    PathStyle style;
+    CodePage codePage;
+    std::string folder;
+    std::string base;
+    std::string extension;
+    std::optional<std::string> destination;
+  } cases[] = {
+      {PathStyle::kPosix, CodePage::Utf8(), "/out", "report", ".txt", "/out/report.txt"},
+      {PathStyle::kPosix, CodePage::Utf8(), "/", "", ".txt", "//.txt"},
+      {PathStyle::kPosix, CodePage::Utf8(), "/out", "", "./../x", std::nullopt},
+      {PathStyle::kPosix, CodePage::Utf8(), "/out", "", ".", std::nullopt},
+      {PathStyle::kWindows, CodePage::ShiftJis(), "D:\\", "report", ".txt", "D:\\\\report.txt"},
+      {PathStyle::kWindows, CodePage::ShiftJis(), "D:\\" + kHyou932, "a", ".txt", "D:\\" + kHyou932 + "\\a.txt"},
+      {PathStyle::kWindows, CodePage::ShiftJis(), "D:\\out", "nul", ".txt", std::nullopt},
+      // The folder's stray lead byte and the separator would read as one
+      // character, and the copy would land beside the folder, in D:\.
+      {PathStyle::kWindows, CodePage::ShiftJis(), "D:\\out\x95", "a", ".txt", std::nullopt},
+      {PathStyle::kWindows, CodePage::Utf8(), "D:\\out\xE8", "a", ".txt", "D:\\out\xE8\\a.txt"},
+  };
+  for (const auto& row : cases) {
+    const std::optional<CString> destination =
+        DestinationPathFor(CString(row.folder), CString(row.base), CString(row.extension), row.style, row.codePage);
+    ASSERT_EQ(destination.has_value(), row.destination.has_value()) << row.folder << " " << row.base << row.extension;
+    if (destination) {
+      EXPECT_EQ(*destination, CString(*row.destination));
+    }
+  }
 }
 
 }  // namespace
