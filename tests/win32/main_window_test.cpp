@@ -140,16 +140,20 @@ TEST_F(Win32MainDialog, EveryPaintRefillsThePresetsButNotWhileMinimised) {
     EXPECT_EQ(ListCountOf(presets), 18);
 
     // Wine without a window manager does not always minimise a window it
-    // draws itself; where it does, a paint leaves the presets alone.
+    // draws itself, and sometimes restores it again on its own; while it
+    // stays minimised, a paint leaves the presets alone.
     Minimise(main);
-    if (!WaitUntil([&] { return IsMinimisedWindow(main); })) {
-      std::cout << "[   NOTE   ] the window system did not minimise the dialog\n";
-      return;
+    if (WaitUntil([&] { return IsMinimisedWindow(main); })) {
+      ListSelectItem(presets, 2);
+      Repaint(main);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const int selection = ListSelectionOf(presets);
+      if (IsMinimisedWindow(main)) {
+        EXPECT_EQ(selection, 2);
+        return;
+      }
     }
-    ListSelectItem(presets, 2);
-    Repaint(main);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ListSelectionOf(presets), 2);
+    std::cout << "[   NOTE   ] the dialog did not stay minimised under this window system\n";
   });
 }
 
