@@ -30,7 +30,7 @@ bool IsFullPath(const CString& path) {
   return (p.size() >= 3 && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) || p.rfind("\\\\", 0) == 0;
 }
 
-bool FitsPathBuffer(const CString& path) { return path.GetLength() <= MaxPathBuffer() - 1; }
+bool FitsPathBuffer(const CString& path, int buffer) { return PathBufferUnits(path) <= buffer - 1; }
 
 // Bytes that are no text in the code page would name some other file, or
 // none, once the window system has shown them.
@@ -53,7 +53,7 @@ bool IsValidText(const CString& text) {
 }  // namespace
 
 bool IsListableFile(const CString& path) {
-  return IsValidText(path) && IsFullPath(path) && FitsPathBuffer(path) && IsRegularFile(path);
+  return IsValidText(path) && IsFullPath(path) && FitsPathBuffer(path, MaxPathBuffer()) && IsRegularFile(path);
 }
 
 CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags,
@@ -86,7 +86,7 @@ int CFileDialog::DoModal() {
   CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   const std::optional<CString> path = AfxGetWindowSystem().GetOpenFileName(owner, Request());
   // A path that does not fit the buffer fails the dialog, as on the platform.
-  if (!path || path->GetLength() > m_ofn.nMaxFile - 1) return IDCANCEL;
+  if (!path || !FitsPathBuffer(*path, m_ofn.nMaxFile)) return IDCANCEL;
   m_strPathName = *path;
   return IDOK;
 }
@@ -96,6 +96,6 @@ std::optional<CString> BrowseForFolder(const BROWSEINFO& info) {
       AfxGetWindowSystem().BrowseForFolder(info.hwndOwner, FolderRequest{info.lpszTitle, info.ulFlags});
   // Without a full file-system path that fits the path buffer there is no
   // folder to copy into: the same as a cancel.
-  if (!path || !IsFullPath(*path) || !FitsPathBuffer(*path)) return std::nullopt;
+  if (!path || !IsFullPath(*path) || !FitsPathBuffer(*path, MaxPathBuffer())) return std::nullopt;
   return path;
 }

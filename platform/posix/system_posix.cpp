@@ -26,6 +26,8 @@ bool IsRegularFile(const CString& path) {
 
 int MaxPathBuffer() { return PATH_MAX; }
 
+int PathBufferUnits(const CString& path) { return path.GetLength(); }
+
 CString DefaultDataFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') {
