@@ -29,6 +29,8 @@ class Folder {
   std::wstring path_;
 };
 
+bool MakeFolder(const std::wstring& path);
+bool RemoveFile(const std::wstring& path);  // true also when there was none
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 std::optional<std::string> ReadBytes(const std::wstring& path);
 
