@@ -416,6 +416,8 @@ TEST_F(WinCopyTest, SourceStaysReadableAndTheTemporaryFileStaysPut) {
       EXPECT_FALSE(DeleteFileW((dir_ / temp).c_str())) << "a running copy's file could be deleted";
       EXPECT_FALSE(MoveFileW((dir_ / temp).c_str(), (dir_ / L"moved").c_str()));
     }
+    win32_copy::SweepLeftovers(dir_.path());
+    EXPECT_EQ(TempNames(dir_.path()), temps) << "the sweep took a running copy's file";
     return true;
   };
   ASSERT_EQ(Copy(source, dir_ / L"destination", true, progress), ERROR_SUCCESS);
@@ -423,6 +425,27 @@ TEST_F(WinCopyTest, SourceStaysReadableAndTheTemporaryFileStaysPut) {
   EXPECT_EQ(Checksum(dir_ / L"destination"), Checksum(source));
   EXPECT_FALSE(Exists(dir_ / L"moved"));
   ExpectNoTemps();
+}
+
+// What copies killed on their way left goes with the next copy into the
+// folder; anything else stays, also what only looks like a leftover.
+TEST_F(WinCopyTest, LeftoversOfKilledCopiesGoWithTheNextCopyIntoTheFolder) {
+  const std::wstring source = Make(L"source", "contents");
+  Make(L".tolvane-Abc123.tmp", "left by a killed copy");
+  Make(L".tolvane-ReadOn.tmp", "left after its attributes were set");
+  SetFileAttributesW((dir_ / L".tolvane-ReadOn.tmp").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  Make(L".tolvane-linked.tmp", "someone's file under a second name");
+  ASSERT_TRUE(CreateHardLinkW((dir_ / L"mine.txt").c_str(), (dir_ / L".tolvane-linked.tmp").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((dir_ / L".tolvane-Folder.tmp").c_str(), nullptr));
+  for (const wchar_t* name : {L".tolvane-short.tmp", L".tolvane-Abc123.tmp.txt", L"tolvane-Abc123.tmp", L"report.tmp"}) {
+    Make(name, "not a leftover");
+  }
+
+  ASSERT_EQ(Copy(source, dir_ / L"copy.txt", true), ERROR_SUCCESS);
+  EXPECT_EQ(Names(dir_.path()),
+            (std::vector<std::wstring>{L".tolvane-Abc123.tmp.txt", L".tolvane-Folder.tmp", L".tolvane-linked.tmp",
+                                       L".tolvane-short.tmp", L"copy.txt", L"mine.txt", L"report.tmp", L"source",
+                                       L"tolvane-Abc123.tmp"}));
 }
 
 TEST_F(WinCopyTest, ProgressCoversTheWholeFileInOrder) {
