@@ -59,9 +59,24 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "cannot write %llu MiB into the folder\n", static_cast<unsigned long long>(mib));
     return 1;
   }
-  const auto remove = [&] { DeleteFileW(destination.c_str()); };
+  // Every run starts with both files on the disk: an old destination still
+  // waiting in the cache to be written would make whichever copy keeps it
+  // longest wait for the disk, on the host's page cache under Wine.
+  const auto settle = [&] {
+    for (const std::wstring& path : {source, destination}) {
+      HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) continue;
+      FlushFileBuffers(file);
+      CloseHandle(file);
+    }
+  };
+  const auto remove = [&] {
+    DeleteFileW(destination.c_str());
+    settle();
+  };
   const auto keep = [&] {
     if (GetFileAttributesW(destination.c_str()) == INVALID_FILE_ATTRIBUTES) CopyFileW(source.c_str(), destination.c_str(), TRUE);
+    settle();
   };
   std::uint64_t reports = 0;
   const auto progress = [&](std::uint64_t, std::uint64_t) { return ++reports, true; };
