@@ -463,8 +463,8 @@ TEST_F(WinCopyTest, ProgressCoversTheWholeFileInOrder) {
   EXPECT_EQ(reports.front(), 0u);
   EXPECT_EQ(reports.back(), size);
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
-  // At least one report per MiB: a cancel never waits for more than that.
-  EXPECT_GE(reports.size(), 5u);
+  // Several reports per MiB: a cancel never waits for long.
+  EXPECT_GE(reports.size(), 16u);
 }
 
 // A cancel at a random moment: the destination as before, no leftovers.

@@ -31,9 +31,10 @@ constexpr std::wstring_view kTempSuffix = L".tmp";
 constexpr int kTempRandomLength = 6;
 
 // Large enough that a big file costs few system calls, small enough that a
-// progress report (and with it a cancel) comes several times a second even
-// from a slow disk.
-constexpr DWORD kBufferSize = DWORD{1} << 20;
+// progress report (and with it a cancel) comes many times a second even
+// from a slow disk. Measured under Wine, 64-512 KiB copy as fast as
+// CopyFileW, and 1 MiB pieces noticeably slower.
+constexpr DWORD kBufferSize = DWORD{256} << 10;
 
 // The longest name one folder entry may have, in UTF-16 units.
 constexpr std::size_t kMaxNameLength = 255;
