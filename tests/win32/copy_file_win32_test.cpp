@@ -234,6 +234,7 @@ TEST_P(HazardousName, IsRefusedAndNothingIsWritten) {
   CreateDirectoryW((dir_ / L"chosen").c_str(), nullptr);
   for (const wchar_t* existing : {L"chosen\\a", L"chosen\\a.txt", L"chosen\\x"}) Make(existing, "theirs");
   const std::vector<std::wstring> outside = Names(dir_.path());
+  const FileState sourceBefore = StateOf(source);
   std::vector<FileState> inside;
   for (const std::wstring& name : Names(dir_ / L"chosen\\")) inside.push_back(StateOf(dir_ / L"chosen\\" + name));
 
@@ -245,6 +246,7 @@ TEST_P(HazardousName, IsRefusedAndNothingIsWritten) {
   for (const std::wstring& name : Names(dir_ / L"chosen\\")) after.push_back(StateOf(dir_ / L"chosen\\" + name));
   EXPECT_EQ(after, inside);
   EXPECT_EQ(ReadBytes(dir_ / L"chosen\\a"), "theirs");
+  EXPECT_EQ(StateOf(source), sourceBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,11 +276,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Names that only look like the ones above are ordinary names.
 TEST_F(WinCopyTest, NamesThatOnlyResembleDevicesAreCopied) {
   const std::wstring source = Make(L"source", "contents");
+  const FileState sourceBefore = StateOf(source);
   for (const wchar_t* name : {L"CONSOLE.txt", L"com10.txt", L"LPT0", L"con_.txt", L"a.con", L".txt", L"nul-x",
                               L"\u8868.txt", L"\u30BD\u30D5\u30C8.doc", L"a b.txt", L"a..b"}) {
     EXPECT_EQ(Copy(source, dir_ / name, true), ERROR_SUCCESS) << Narrow(name);
     EXPECT_EQ(ReadBytes(dir_ / name), "contents") << Narrow(name);
   }
+  EXPECT_EQ(StateOf(source), sourceBefore);
 }
 
 // --- Paths that cannot work ---
@@ -298,11 +302,13 @@ TEST_P(BadPath, FailsWithItsReasonAndCreatesNothing) {
   Make(L"plain_file", "not a folder");
   CreateDirectoryW((dir_ / L"folder").c_str(), nullptr);
   const std::vector<std::wstring> before = Names(dir_.path());
+  const FileState sourceBefore = StateOf(dir_ / L"source");
   const std::wstring source = dir_ / (GetParam().source.empty() ? L"source" : GetParam().source);
   for (bool failIfExists : {true, false}) {
     EXPECT_EQ(Copy(source, dir_ / GetParam().destination, failIfExists), GetParam().error);
   }
   EXPECT_EQ(Names(dir_.path()), before);
+  EXPECT_EQ(StateOf(dir_ / L"source"), sourceBefore);
   EXPECT_EQ(Names(dir_ / L"folder\\"), std::vector<std::wstring>{});
 }
 
