@@ -324,6 +324,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPathCase{"nul_in_source", L"source\0.x"s, L"out", ERROR_INVALID_NAME}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A drive root chosen as the folder gives a path of the drive, two
+// backslashes and the name, which reaches the copy in that form.
+TEST_F(WinCopyTest, DriveRootWithTwoSeparatorsIsTheRoot) {
+  const std::wstring source = Make(L"source", "contents");
+  const std::wstring name = L"tolvane-root-test-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const std::wstring root = dir_.path().substr(0, 3);  // such as "C:\"
+  ASSERT_EQ(root.substr(1), L":\\");
+  ASSERT_EQ(Copy(source, root + L"\\" + name, true), ERROR_SUCCESS);
+  EXPECT_EQ(ReadBytes(root + name), "contents");
+  EXPECT_EQ(TempNames(root), std::vector<std::wstring>{});
+  DeleteFileW((root + name).c_str());
+}
+
 TEST_F(WinCopyTest, EmptyDestinationPathFails) {
   EXPECT_EQ(Copy(Make(L"source", "contents"), L"", true), ERROR_PATH_NOT_FOUND);
 }
