@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QSessionManager>
 #include <algorithm>
 #include <memory>
 
+#include "framework/win_app.h"
 #include "platform/qt/common_dialogs.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/dialog_window.h"
@@ -17,7 +20,16 @@ QListWidget* ListOf(QWidget* widget) { return qobject_cast<QListWidget*>(widget)
 
 }  // namespace
 
-QtWindowSystem::QtWindowSystem() { QApplication::setQuitOnLastWindowClosed(false); }
+QtWindowSystem::QtWindowSystem() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The session is ending (logging out): the main window hears it as the
+  // desktop asking it to close, so that work under way stops first.
+  if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(application, &QGuiApplication::commitDataRequest, application, [](QSessionManager&) {
+      if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_CLOSE);
+    });
+  }
+}
 
 QtWindowSystem::~QtWindowSystem() = default;
 
@@ -37,14 +49,20 @@ QWidget* QtWindowSystem::WidgetOf(const CWnd* window) const {
 int QtWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return -1;
   auto window = std::make_unique<DialogWindow>(dialog, dialogTemplate);
-  windows_.push_back(window.get());
+  {
+    const std::lock_guard<std::mutex> lock(windowsMutex_);
+    windows_.push_back(window.get());
+  }
   int result = 0;
   {
     OwnedWindow owned(*window, WidgetOf(owner));
     owned.Centre();
     if (dialog.SendMessage(WM_INITDIALOG) != 0) window->FocusFirstTabStop();
     result = window->RunModalLoop();
-    windows_.erase(std::find(windows_.begin(), windows_.end(), window.get()));
+    {
+      const std::lock_guard<std::mutex> lock(windowsMutex_);
+      windows_.erase(std::find(windows_.begin(), windows_.end(), window.get()));
+    }
     window.reset();
   }
   return result;
@@ -55,6 +73,10 @@ void QtWindowSystem::EndModalLoop(CDialog& dialog, int result) {
 }
 
 void QtWindowSystem::DefaultProcessing(CWnd& window, const Message& message) {
+  if (message.message == WM_CLOSE) {
+    if (IsWindowEnabled(window)) window.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    return;
+  }
   if (message.message != WM_SYSCOMMAND) return;
   DialogWindow* dialog = WindowOf(&window);
   if (dialog == nullptr) return;
@@ -192,4 +214,34 @@ std::optional<CString> QtWindowSystem::GetOpenFileName(CWnd* owner, const OpenFi
 
 std::optional<CString> QtWindowSystem::BrowseForFolder(CWnd* owner, const FolderRequest& request) {
   return ShowFolderChooser(WidgetOf(owner), request);
+}
+
+bool QtWindowSystem::PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  const std::lock_guard<std::mutex> lock(windowsMutex_);
+  DialogWindow* window = WindowOf(&dialog);
+  if (window == nullptr) return false;
+  window->Post(Message{message, wParam, lParam});
+  return true;
+}
+
+void QtWindowSystem::SetTimer(CWnd& dialog, UINT id, UINT elapseMs) {
+  if (DialogWindow* window = WindowOf(&dialog)) window->SetTimer(id, elapseMs);
+}
+
+void QtWindowSystem::KillTimer(CWnd& dialog, UINT id) {
+  if (DialogWindow* window = WindowOf(&dialog)) window->KillTimer(id);
+}
+
+void QtWindowSystem::ShowWindow(CWnd& dialog, int command) {
+  if (DialogWindow* window = WindowOf(&dialog)) window->ShowByProgram(command != SW_HIDE);
+}
+
+void QtWindowSystem::ProgressSetRange(CWnd& bar, int lower, int upper) {
+  if (auto* widget = qobject_cast<QProgressBar*>(WidgetOf(&bar))) widget->setRange(lower, upper);
+}
+
+void QtWindowSystem::ProgressSetPos(CWnd& bar, int position) {
+  auto* widget = qobject_cast<QProgressBar*>(WidgetOf(&bar));
+  if (widget == nullptr) return;
+  widget->setValue(std::clamp(position, widget->minimum(), widget->maximum()));
 }
