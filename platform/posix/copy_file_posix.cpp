@@ -480,7 +480,8 @@ class ProgressReport {
   // ERROR_REQUEST_ABORTED once the caller said stop.
   DWORD Moved(std::uint64_t bytes) {
     done_ += bytes;
-    if (progress_ == nullptr) return ERROR_SUCCESS;
+    // Nothing moved is nothing to tell: the end of the file was reached.
+    if (progress_ == nullptr || bytes == 0) return ERROR_SUCCESS;
     return progress_->OnProgress(std::min(done_, total_), total_) ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED;
   }
 
