@@ -2,6 +2,8 @@
 // that work on them.
 #pragma once
 
+#include <vector>
+
 #include "framework/wnd.h"
 #include "res/resource.h"
 
@@ -39,6 +41,9 @@ class CMainDlg : public CDialog {
   void OnRemoveAll();
 
  private:
+  // Takes the entries a cancelled run got through out of the file list,
+  // each once, leaving whatever else the list holds.
+  void RemoveHandledEntries(const std::vector<CString>& handled);
   CListBox* FileList() const;
   CListBox* PresetList() const;
 };

@@ -96,7 +96,7 @@ int ScriptedWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& 
     }
   }
   const int result = Window(dialog).endResult.value_or(IDCANCEL);
-  modalDialogs.push_back({dialog.GetTemplateId(), owner, Enabled(owner), result});
+  modalDialogs.push_back({dialog.GetTemplateId(), owner, Enabled(owner), result, Window(dialog).everShown});
   Forget(dialog);
   SetEnabled(owner, ownerWasEnabled);
   return result;

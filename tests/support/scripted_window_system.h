@@ -81,6 +81,7 @@ class ScriptedWindowSystem : public WindowSystem {
     CWnd* owner;
     bool ownerEnabled;
     int result;
+    bool shown;  // ever visible while it ran
   };
   struct DrawIconCall {
     CWnd* window;
