@@ -4,108 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "convert/convert_texts.h"
 #include "convert/copy_progress_dlg.h"
 #include "convert/copy_progress_texts.h"
+#include "tests/support/held_copy.h"
 #include "tests/support/main_dialog_fixture.h"
 
 namespace {
-
-constexpr std::uint64_t kSize = std::uint64_t{10} << 20;
-
-// A copy into a pretend folder. A copy the test holds reports a quarter of
-// its bytes, then waits until the test lets it finish; meanwhile it keeps
-// asking its progress report whether to go on, as the real copy does, and
-// stops when told. A copy not held is done at once.
-class HeldCopy {
- public:
-  enum class Hold { kNone, kUntilReleased, kUntilReleasedIgnoringCancel };
-
-  HeldCopy() {
-    SetCopyFunction([this](const CString& source, const CString& destination, bool failIfExists, CopyProgress* p) {
-      return Copy(source, destination, failIfExists, p);
-    });
-  }
-  ~HeldCopy() { SetCopyFunction(nullptr); }
-
-  // How the copies from now on behave, in turn; the last one stays.
-  void Plan(std::vector<Hold> holds) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    plan_ = std::move(holds);
-  }
-  void Exists(const std::string& destinationSuffix) { existing_.insert(destinationSuffix); }
-
-  // Waits (on the test's thread) until a held copy has made its first report.
-  void WaitUntilHeld() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    ASSERT_TRUE(changed_.wait_for(lock, std::chrono::seconds(10), [this] { return holding_; }));
-  }
-  void Release() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
-  struct Call {
-    std::string source;
-    bool failIfExists;
-    DWORD result;
-  };
-  std::vector<Call> Calls() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
-  }
-
- private:
-  DWORD Copy(const CString& source, const CString& destination, bool failIfExists, CopyProgress* progress) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const Hold hold = plan_.empty() ? Hold::kNone : plan_.front();
-    if (plan_.size() > 1) plan_.erase(plan_.begin());
-    const std::string name = destination.GetString();
-    DWORD result = ERROR_SUCCESS;
-    const bool exists = std::any_of(existing_.begin(), existing_.end(),
-                                    [&](const std::string& suffix) { return name.ends_with(suffix); });
-    if (failIfExists && exists) {
-      result = ERROR_FILE_EXISTS;
-    } else if (hold != Hold::kNone) {
-      released_ = false;
-      lock.unlock();
-      const bool goOn = progress->OnProgress(kSize / 4, kSize);
-      lock.lock();
-      holding_ = true;
-      changed_.notify_all();
-      bool cancelled = !goOn;
-      while (!released_ && !cancelled) {
-        changed_.wait_for(lock, std::chrono::milliseconds(5));
-        if (hold == Hold::kUntilReleased) {
-          lock.unlock();
-          cancelled = !progress->OnProgress(kSize / 4, kSize);
-          lock.lock();
-        }
-      }
-      holding_ = false;
-      result = cancelled ? ERROR_REQUEST_ABORTED : ERROR_SUCCESS;
-    }
-    calls_.push_back({source.GetString(), failIfExists, result});
-    return result;
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Hold> plan_;
-  std::set<std::string> existing_;
-  std::vector<Call> calls_;
-  bool holding_ = false;
-  bool released_ = false;
-};
 
 using Hold = HeldCopy::Hold;
 
@@ -135,7 +44,7 @@ class CopyProgressWindow : public MainDialogFixture {
   void WhileHeld(const std::function<void(CDialog& progress)>& script, int before = 0) {
     for (int i = 0; i < before; ++i) ws.ScriptDialog([](CDialog&) {});
     ws.ScriptDialog([this, script](CDialog& progress) {
-      copy.WaitUntilHeld();
+      ASSERT_TRUE(copy.WaitUntilHeld());
       script(progress);
     });
   }
