@@ -477,6 +477,12 @@ class ProgressReport {
  public:
   ProgressReport(CopyProgress* progress, std::uint64_t total) : progress_(progress), total_(total) {}
 
+  // Before the first byte moves, so the caller knows the size from the
+  // start, and can stop a copy on a slow disk before it begins.
+  DWORD Start() {
+    if (progress_ == nullptr || total_ == 0) return ERROR_SUCCESS;
+    return progress_->OnProgress(0, total_) ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED;
+  }
   // ERROR_REQUEST_ABORTED once the caller said stop.
   DWORD Moved(std::uint64_t bytes) {
     done_ += bytes;
@@ -538,7 +544,8 @@ class StepSize {
  private:
   static constexpr std::size_t kMinStep = std::size_t{256} << 10;
   static constexpr std::size_t kMaxStep = std::size_t{64} << 20;
-  std::size_t size_ = std::size_t{8} << 20;
+  // Small enough that the first step on a slow disk is still short.
+  std::size_t size_ = std::size_t{1} << 20;
   Clock::time_point begun_;
 };
 
@@ -748,6 +755,7 @@ DWORD CopyFile(const CString& source, const CString& destination, bool failIfExi
   if (const DWORD error = temp.Create()) return error;
   ProgressReport report(progress, static_cast<std::uint64_t>(in.status.st_size));
   WriteBehind writeBehind(!failIfExists);
+  if (const DWORD error = report.Start()) return error;
   if (const DWORD error = CopyContents(in.fd.get(), temp.fd(), in.status, report, writeBehind)) return error;
   if (const DWORD error = CarryOverAttributes(temp.fd(), in.status)) return error;
   if (!failIfExists) {

@@ -66,8 +66,11 @@ TEST(CopyProgressReport, CountsUpToTheSizeInSeveralStepsAndEndsWhole) {
     ScriptedProgress progress;
     ASSERT_EQ(CopyFile(Text(dir / "big.bin"), Text(dir / "out.bin"), !replace, &progress), ERROR_SUCCESS);
     ASSERT_GE(progress.reports.size(), 2u);
+    // The size comes first, before any byte moves.
+    EXPECT_EQ(progress.reports.front(), std::make_pair(std::uint64_t{0}, kLarge));
     std::uint64_t before = 0;
-    for (const auto& [done, total] : progress.reports) {
+    for (std::size_t i = 1; i < progress.reports.size(); ++i) {
+      const auto [done, total] = progress.reports[i];
       EXPECT_EQ(total, kLarge);
       EXPECT_GT(done, before);
       before = done;
