@@ -196,17 +196,43 @@ DWORD OpenSource(const std::string& path, OpenedSource& source) {
 // The folder the destination lies in, held open so that every later step
 // works in that same folder, and the destination's name inside it.
 struct DestinationPlace {
-  FileDescriptor folder;
+  int folder = -1;
   std::string name;
 };
 
+// The folder of the last copy on this thread, held open: a run copies its
+// whole list into one folder, and a look at the path is cheaper than opening
+// and closing it again. The look also tells when the path has come to name
+// another folder, which is then opened afresh.
+struct OpenFolder {
+  std::string path;
+  FileDescriptor fd;
+  struct stat status {};
+};
+
 DWORD OpenDestinationFolder(const std::string& path, DestinationPlace& place) {
+  thread_local OpenFolder last;
   SplitName split = SplitPath(path);
   // "folder/" names the folder itself, which the checks then turn away.
   place.name = split.name.empty() ? "." : std::move(split.name);
+  if (last.fd.get() >= 0 && last.path == split.folder) {
+    struct stat now {};
+    if (stat(split.folder.c_str(), &now) != 0) return LastError(Side::kDestination);
+    if (IsSameFile(now, last.status)) {
+      place.folder = last.fd.get();
+      return ERROR_SUCCESS;
+    }
+  }
+  last.fd.Reset();
   const int fd = open(split.folder.c_str(), kFolderOpenFlags);
   if (fd < 0) return LastError(Side::kDestination);
-  place.folder = FileDescriptor(fd);
+  last.fd = FileDescriptor(fd);
+  last.path = std::move(split.folder);
+  if (fstat(fd, &last.status) != 0) {
+    last.fd.Reset();
+    return LastError(Side::kDestination);
+  }
+  place.folder = fd;
   return ERROR_SUCCESS;
 }
 
@@ -221,7 +247,7 @@ bool IsWritable(int folder, const std::string& name, const struct stat& status) 
 
 DWORD CheckDestination(const DestinationPlace& place, const struct stat& source, bool failIfExists) {
   struct stat existing {};
-  if (fstatat(place.folder.get(), place.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(place.folder, place.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? ERROR_SUCCESS : LastError(Side::kDestination);
   }
   // A folder is never replaced, so asking whether to replace it is pointless.
@@ -230,10 +256,10 @@ DWORD CheckDestination(const DestinationPlace& place, const struct stat& source,
   if (failIfExists) return ERROR_FILE_EXISTS;
 
   struct stat target {};
-  if (fstatat(place.folder.get(), place.name.c_str(), &target, 0) == 0 && IsSameFile(target, source)) {
+  if (fstatat(place.folder, place.name.c_str(), &target, 0) == 0 && IsSameFile(target, source)) {
     return ERROR_SHARING_VIOLATION;
   }
-  if (S_ISREG(existing.st_mode) && !IsWritable(place.folder.get(), place.name, existing)) {
+  if (S_ISREG(existing.st_mode) && !IsWritable(place.folder, place.name, existing)) {
     return ERROR_ACCESS_DENIED;
   }
   return ERROR_SUCCESS;
@@ -336,7 +362,7 @@ class TemporaryFile {
   // Closes the file, whose write-out errors some file systems only report
   // here, while a second handle keeps the lock (named files only).
   DWORD Close() {
-    if (named() && !lock_.get()) {
+    if (named() && lock_.get() < 0) {
       const int lock = fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);
       if (lock < 0) return LastError(Side::kDestination);
       lock_ = FileDescriptor(lock);
@@ -690,10 +716,17 @@ DWORD PublishWithoutReplacing(int folder, const char* from, const char* to) {
   return ERROR_SUCCESS;
 }
 
-// Puts a named temporary file in place, and closes it once it is.
-DWORD PublishNamed(TemporaryFile& temp, const DestinationPlace& place, bool failIfExists) {
+void BeforePublish(const CString& destination) {
+  if (const auto& hook = BeforePublishHook()) hook(destination.GetString());
+}
+
+// Puts a named temporary file in place. It is closed first, where some file
+// systems report a failed write; a second handle keeps it locked meanwhile.
+DWORD PublishNamed(TemporaryFile& temp, const DestinationPlace& place, const CString& destination,
+                   bool failIfExists) {
   if (const DWORD error = temp.Close()) return error;
-  const int folder = place.folder.get();
+  BeforePublish(destination);
+  const int folder = place.folder;
   if (failIfExists) {
     const DWORD error = PublishWithoutReplacing(folder, temp.name().c_str(), place.name.c_str());
     if (error == ERROR_SUCCESS) temp.Release();
@@ -709,19 +742,21 @@ DWORD PublishNamed(TemporaryFile& temp, const DestinationPlace& place, bool fail
 // Puts an unnamed temporary file in place: a new name is one link, which
 // never replaces; a replacement is a link to a hidden name and a rename over
 // the old file.
-DWORD PublishUnnamed(TemporaryFile& temp, const DestinationPlace& place, bool failIfExists) {
+DWORD PublishUnnamed(TemporaryFile& temp, const DestinationPlace& place, const CString& destination,
+                     bool failIfExists) {
+  BeforePublish(destination);
   if (failIfExists) {
     const int error = temp.LinkAs(place.name.c_str());
     if (error != 0) return ErrorFromErrno(error, Side::kDestination);
     if (const DWORD closeError = temp.Close()) {
-      unlinkat(place.folder.get(), place.name.c_str(), 0);
+      unlinkat(place.folder, place.name.c_str(), 0);
       return closeError;
     }
     return ERROR_SUCCESS;
   }
   if (const DWORD error = temp.LinkAsTemp()) return error;
   if (const DWORD error = temp.Close()) return error;
-  const int folder = place.folder.get();
+  const int folder = place.folder;
   if (renameat(folder, temp.name().c_str(), folder, place.name.c_str()) != 0) return LastError(Side::kDestination);
   temp.Release();
   return ERROR_SUCCESS;
@@ -749,9 +784,9 @@ DWORD CopyFile(const CString& source, const CString& destination, bool failIfExi
   DestinationPlace place;
   if (const DWORD error = OpenDestinationFolder(destination.bytes(), place)) return error;
   if (const DWORD error = CheckDestination(place, in.status, failIfExists)) return error;
-  SweepLeftoversNowAndThen(place.folder.get(), FolderOf(destination.bytes()));
+  SweepLeftoversNowAndThen(place.folder, FolderOf(destination.bytes()));
 
-  TemporaryFile temp(place.folder.get());
+  TemporaryFile temp(place.folder);
   if (const DWORD error = temp.Create()) return error;
   ProgressReport report(progress, static_cast<std::uint64_t>(in.status.st_size));
   WriteBehind writeBehind(!failIfExists);
@@ -762,6 +797,6 @@ DWORD CopyFile(const CString& source, const CString& destination, bool failIfExi
     if (const DWORD error = SyncToDisk(temp.fd())) return error;
   }
 
-  if (const auto& hook = BeforePublishHook()) hook(destination.GetString());
-  return temp.named() ? PublishNamed(temp, place, failIfExists) : PublishUnnamed(temp, place, failIfExists);
+  return temp.named() ? PublishNamed(temp, place, destination, failIfExists)
+                      : PublishUnnamed(temp, place, destination, failIfExists);
 }

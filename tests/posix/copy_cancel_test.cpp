@@ -214,6 +214,30 @@ TEST(CopySweep, RemovesTheLeftoverOfAKilledCopyAndKeepsTheOneARunningCopyHolds) 
   EXPECT_EQ(TempNames(dir / "out"), std::vector<std::string>{});
 }
 
+// The named temporary file is closed before it is renamed into place; a
+// sweep in that moment must still find it locked.
+TEST(CopySweep, NeverTakesTheFileOfACopyAboutToPutItInPlace) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "a");
+  WriteFile(dir / "b.txt", "b");
+  const UnnamedTemporaryFiles named(false);
+  DWORD sweepingCopy = 0xFFFF;
+  posix_copy::SetBeforePublishHook([&](const char*) {
+    EXPECT_EQ(TempNames(dir.path()).size(), 1u);
+    // "./" makes the folder new to the sweep's memory, which the child
+    // shares with this process up to the fork.
+    sweepingCopy = RunInChild([&] {
+                     posix_copy::SetBeforePublishHook(nullptr);
+                     return CopyFile(Text(dir / "b.txt"), Text(dir / "." / "b.copy"), true);
+                   }).value_or(0xFFFF);
+  });
+  EXPECT_EQ(CopyFile(Text(dir / "a.txt"), Text(dir / "a.copy"), false), ERROR_SUCCESS);
+  posix_copy::SetBeforePublishHook(nullptr);
+  EXPECT_EQ(sweepingCopy, ERROR_SUCCESS);
+  EXPECT_EQ(ReadFile(dir / "a.copy"), "a");
+  EXPECT_EQ(TempNames(dir.path()), std::vector<std::string>{});
+}
+
 TEST(CopySweep, LeavesEveryOtherFileAlone) {
   TempDir dir;
   fs::create_directory(dir / "out");
