@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -198,7 +199,32 @@ DWORD OpenSource(const std::string& path, OpenedSource& source) {
 struct DestinationPlace {
   int folder = -1;
   std::string name;
+  bool defaultAcl = true;  // new files there get their permissions from it, not from the umask alone
 };
+
+bool HasDefaultAcl(const std::string& folder) {
+  return getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) >= 0 || errno != ENODATA;
+}
+
+// The process's umask, read without changing it; all bits when unknown.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    mode_t value = 0777;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, status)) {
+        unsigned octal = 0;
+        if (std::sscanf(line, "Umask: %o", &octal) == 1) {
+          value = static_cast<mode_t>(octal & 0777);
+          break;
+        }
+      }
+      std::fclose(status);
+    }
+    return value;
+  }();
+  return mask;
+}
 
 // The folder of the last copy on this thread, held open: a run copies its
 // whole list into one folder, and a look at the path is cheaper than opening
@@ -208,6 +234,7 @@ struct OpenFolder {
   std::string path;
   FileDescriptor fd;
   struct stat status {};
+  bool defaultAcl = true;
 };
 
 DWORD OpenDestinationFolder(const std::string& path, DestinationPlace& place) {
@@ -220,6 +247,7 @@ DWORD OpenDestinationFolder(const std::string& path, DestinationPlace& place) {
     if (stat(split.folder.c_str(), &now) != 0) return LastError(Side::kDestination);
     if (IsSameFile(now, last.status)) {
       place.folder = last.fd.get();
+      place.defaultAcl = last.defaultAcl;
       return ERROR_SUCCESS;
     }
   }
@@ -232,7 +260,9 @@ DWORD OpenDestinationFolder(const std::string& path, DestinationPlace& place) {
     last.fd.Reset();
     return LastError(Side::kDestination);
   }
+  last.defaultAcl = HasDefaultAcl(last.path);
   place.folder = fd;
+  place.defaultAcl = last.defaultAcl;
   return ERROR_SUCCESS;
 }
 
@@ -335,15 +365,18 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  DWORD Create() {
+  // An unnamed file is made with mode at once: nobody can open it before it
+  // has a name, and then it is complete. A named one is the user's alone
+  // until then.
+  DWORD Create(mode_t mode) {
 #ifdef O_TMPFILE
     if (CanLinkUnnamedFiles()) {
-      // Only the user may look at contents that are not complete yet.
       int fd = -1;
-      do fd = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+      do fd = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
       while (fd < 0 && errno == EINTR);
       if (fd >= 0) {
         fd_ = FileDescriptor(fd);
+        createdWith_ = mode;
         return ERROR_SUCCESS;
       }
       // Not offered by this file system: a named file serves.
@@ -357,6 +390,8 @@ class TemporaryFile {
 
   int fd() const { return fd_.get(); }
   bool named() const { return !name_.empty(); }
+  // The mode asked for when the file was made, 0600 for a named one.
+  mode_t createdWith() const { return createdWith_; }
   const std::string& name() const { return name_; }
 
   // Closes the file, whose write-out errors some file systems only report
@@ -432,6 +467,7 @@ class TemporaryFile {
   FileDescriptor fd_;
   FileDescriptor lock_;
   std::string name_;
+  mode_t createdWith_ = 0600;
 };
 
 // Removes the temporary files that copies killed on their way left in a
@@ -675,8 +711,13 @@ DWORD CopyContents(int in, int out, const struct stat& source, ProgressReport& r
 
 // Permission bits and modification time, as the platform copy carries them.
 // Set-user-id and the like are left behind: a copy must not hand out rights.
-DWORD CarryOverAttributes(int out, const struct stat& source) {
-  if (fchmod(out, source.st_mode & 0777) != 0) return LastError(Side::kDestination);
+// The mode is set only when the file did not get it when it was made: the
+// umask, or a default ACL of the folder, may have taken bits away.
+DWORD CarryOverAttributes(const TemporaryFile& temp, const DestinationPlace& place, const struct stat& source) {
+  const int out = temp.fd();
+  const mode_t mode = source.st_mode & 0777;
+  const bool madeExact = !place.defaultAcl && temp.createdWith() == mode && (mode & ~ProcessUmask()) == mode;
+  if (!madeExact && fchmod(out, mode) != 0) return LastError(Side::kDestination);
   const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
   if (futimens(out, times) != 0) return LastError(Side::kDestination);
   return ERROR_SUCCESS;
@@ -787,12 +828,12 @@ DWORD CopyFile(const CString& source, const CString& destination, bool failIfExi
   SweepLeftoversNowAndThen(place.folder, FolderOf(destination.bytes()));
 
   TemporaryFile temp(place.folder);
-  if (const DWORD error = temp.Create()) return error;
+  if (const DWORD error = temp.Create(in.status.st_mode & 0777)) return error;
   ProgressReport report(progress, static_cast<std::uint64_t>(in.status.st_size));
   WriteBehind writeBehind(!failIfExists);
   if (const DWORD error = report.Start()) return error;
   if (const DWORD error = CopyContents(in.fd.get(), temp.fd(), in.status, report, writeBehind)) return error;
-  if (const DWORD error = CarryOverAttributes(temp.fd(), in.status)) return error;
+  if (const DWORD error = CarryOverAttributes(temp, place, in.status)) return error;
   if (!failIfExists) {
     if (const DWORD error = SyncToDisk(temp.fd())) return error;
   }
