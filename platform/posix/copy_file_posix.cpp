@@ -566,6 +566,7 @@ class ProgressReport {
 class WriteBehind {
  public:
   explicit WriteBehind(bool enabled) : enabled_(enabled) {}
+  bool enabled() const { return enabled_; }
   // Starts writing out everything up to end, and waits for what was started
   // the time before.
   void Advance([[maybe_unused]] int out, [[maybe_unused]] off_t end) {
@@ -593,19 +594,23 @@ class WriteBehind {
 class StepSize {
  public:
   using Clock = std::chrono::steady_clock;
+  // Written out behind the copy, a step is on its way to the disk when a
+  // cancel comes, and dropping the file waits for it: such steps stay small.
+  explicit StepSize(const WriteBehind& writeBehind)
+      : maxStep_(writeBehind.enabled() ? std::size_t{8} << 20 : std::size_t{64} << 20) {}
   std::size_t Begin() {
     begun_ = Clock::now();
     return size_;
   }
   void End() {
     const auto took = Clock::now() - begun_;
-    if (took < std::chrono::milliseconds(15) && size_ < kMaxStep) size_ *= 2;
+    if (took < std::chrono::milliseconds(15) && size_ < maxStep_) size_ *= 2;
     if (took > std::chrono::milliseconds(50) && size_ > kMinStep) size_ /= 2;
   }
 
  private:
   static constexpr std::size_t kMinStep = std::size_t{256} << 10;
-  static constexpr std::size_t kMaxStep = std::size_t{64} << 20;
+  std::size_t maxStep_;
   // Small enough that the first step on a slow disk is still short.
   std::size_t size_ = std::size_t{1} << 20;
   Clock::time_point begun_;
@@ -621,7 +626,7 @@ DWORD BufferedCopy(int in, int out, off_t size, ProgressReport& report, WriteBeh
   if (!buffer) return ERROR_NOT_ENOUGH_MEMORY;
   off_t written = lseek(in, 0, SEEK_CUR);
   off_t left = size > 0 ? size - written : -1;
-  StepSize step;
+  StepSize step(writeBehind);
   for (;;) {
     std::size_t stepLeft = step.Begin();
     std::uint64_t moved = 0;
@@ -659,7 +664,7 @@ DWORD KernelCopy([[maybe_unused]] int in, [[maybe_unused]] int out, [[maybe_unus
   finished = false;
 #ifdef __linux__
   off_t copiedSoFar = 0;
-  StepSize step;
+  StepSize step(writeBehind);
   for (;;) {
     const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, step.Begin(), 0);
     if (copied > 0) {
