@@ -1,8 +1,9 @@
 #!/bin/bash
-# A long copy on a slow disk: the progress window appears over the main
-# window, the main window repaints while the copy runs, and Cancel stops the
-# copy and the run: no copy, no temporary file, no box, the files still
-# listed, the sources unchanged.
+# A long copy on a slow disk, replacing a file after the overwrite question:
+# the progress window appears over the main window, the main window repaints
+# while the copy runs, and Cancel stops the copy and the run: the old file
+# whole, no temporary file, no box, the files still listed, the sources
+# unchanged.
 # Usage: cancel_long_copy.sh <Tolvane> <artifact folder> <slow disk library>
 source "$(dirname "$0")/tolvane_user.sh"
 slow_disk=$3
@@ -17,6 +18,8 @@ mkdir "$src" "$dest"
 head -c $((64 << 20)) /dev/urandom >"$src/large.bin"
 head -c 2000 /dev/urandom >"$src/next.txt"
 sources_before=$(tree_state "$src")
+head -c 5000 /dev/urandom >"$dest/large.doc"
+cp "$dest/large.doc" "$e2e_tmp/large.doc.before"
 
 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb LD_PRELOAD="$slow_disk" "$program" &
 app_pid=$!
@@ -29,6 +32,7 @@ add_file "$src/next.txt"
 select_preset 1
 press_button convert
 choose_folder "$dest"
+answer_box '^上書き$' alt+y
 progress=
 await_window progress '^コピー中$' "$main"
 snapshot progress_window
@@ -57,7 +61,8 @@ wait_for 5 gone "$progress" || fail "the progress window did not close on Cancel
 back_at_main
 screenshot after_cancel
 has_other_window . "$main" && fail "a box appeared after the cancel"
-holds_exactly "$dest"
+holds_exactly "$dest" large.doc
+same_bytes "$e2e_tmp/large.doc.before" "$dest/large.doc"
 [ "$(tree_state "$src")" = "$sources_before" ] || fail "a source file changed"
 first_file_row_filled || fail "the entries not copied left the list"
 quit_tolvane
