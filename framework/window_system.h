@@ -54,10 +54,10 @@ class WindowSystem {
   // WM_CLOSE: an enabled window gets the close system command (WM_SYSCOMMAND
   // with SC_CLOSE); a disabled one nothing.
   //
-  // When the desktop asks to close a dialog's window (its close box, the task
-  // bar, the session ending), the backend sends WM_CLOSE to the dialog, also
-  // while the dialog is disabled by a box or dialog over it: the framework's
-  // CDialog decides what happens (see CDialog::OnClose).
+  // When the desktop asks to close a dialog's window (its close box, the
+  // panel's window list, logging out), the backend sends WM_CLOSE to the
+  // dialog, also while the dialog is disabled by a box or dialog over it: the
+  // framework's CDialog decides what happens (see CDialog::OnClose).
   virtual void DefaultProcessing(CWnd& window, const Message& message) = 0;
 
   // Queues a message for a dialog. Safe to call from any thread: this is how

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QSessionManager>
 #include <algorithm>
 #include <memory>
 
@@ -22,10 +21,10 @@ QListWidget* ListOf(QWidget* widget) { return qobject_cast<QListWidget*>(widget)
 
 QtWindowSystem::QtWindowSystem() {
   QApplication::setQuitOnLastWindowClosed(false);
-  // The session is ending (logging out): the main window hears it as the
-  // desktop asking it to close, so that work under way stops first.
+  // The user is logging out: the main window hears it as the desktop asking
+  // it to close, so that work under way stops first.
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(application, &QGuiApplication::commitDataRequest, application, [](QSessionManager&) {
+    QObject::connect(application, &QGuiApplication::commitDataRequest, application, [] {
       if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_CLOSE);
     });
   }

@@ -121,8 +121,8 @@ class ScriptedWindowSystem : public WindowSystem {
   // patience.
   bool DeliverPostedUntil(const std::function<bool()>& done,
                           std::chrono::milliseconds patience = std::chrono::seconds(10));
-  // The desktop asks to close the dialog's window (close box, task bar,
-  // end of the session), whether the window is enabled or not.
+  // The desktop asks to close the dialog's window (close box, the panel's
+  // window list, logging out), whether the window is enabled or not.
   void CloseRequest(CDialog& dialog);
 
   // Creates the dialog's window without a modal loop: init, then (unless told
