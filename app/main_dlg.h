@@ -47,6 +47,9 @@ class CMainDlg : public CDialog, public CDropTarget {
   void OnRemoveAll();
 
  private:
+  // Takes the entries a cancelled run got through out of the file list,
+  // each once, leaving whatever else the list holds.
+  void RemoveHandledEntries(const std::vector<CString>& handled);
   CListBox* FileList() const;
   CListBox* PresetList() const;
 };

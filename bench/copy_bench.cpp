@@ -160,21 +160,68 @@ std::vector<Row> RunCopyBenchmarks(const Options& options, std::ostream& log) {
   rows.push_back(RatioRow("copy " + largeName + " to a new name (vs cp)", Median(fresh.tolvane),
                           Median(fresh.reference), 1.05, seconds));
 
+  // The same copy reporting its progress as it does under the progress
+  // window, against the same copy without reports.
+  log << "copy " << largeName << " with and without progress reports...\n";
+  const Series reported = Compare(
+      "progress", options.largeRuns, [&] { fs::remove(largeTarget); },
+      {options.driver, largeSource.string(), largeTarget.string(), "--progress"},
+      {options.driver, largeSource.string(), largeTarget.string()},
+      [&](bool, int run) {
+        if (run <= 0) Check(SameContent(largeSource, largeTarget), largeTarget.string());
+        fs::remove(largeTarget);
+      },
+      log, options.verbose);
+  rows.push_back(RatioRow("copy " + largeName + " with progress reports (vs without)", Median(reported.tolvane),
+                          Median(reported.reference), 1.02, seconds));
+
   // Over an existing file of the same size. cp truncates the old file and
   // writes into it; Tolvane writes a new file and puts it in the old one's
   // place, so a reader never sees a half-written destination.
   log << "copy " << largeName << " over an existing file...\n";
   WriteRandomFile(largeTarget, largeBytes, 0x6f6c64);
-  const Series replace = Compare(
-      "replace", options.largeRuns, [] {}, {options.driver, largeSource.string(), largeTarget.string(), "--replace"},
-      {cp, largeSource.string(), largeTarget.string()},
-      [&](bool, int run) {
-        if (run <= 0) Check(SameContent(largeSource, largeTarget), largeTarget.string());
-      },
-      log, options.verbose);
-  fs::remove(largeTarget);
+  const Argv replacingDriver{options.driver, largeSource.string(), largeTarget.string(), "--replace"};
+  const auto checkReplaced = [&](bool, int run) {
+    if (run <= 0) Check(SameContent(largeSource, largeTarget), largeTarget.string());
+  };
+  const Series replace = Compare("replace", options.largeRuns, [] {}, replacingDriver,
+                                 {cp, largeSource.string(), largeTarget.string()}, checkReplaced, log, options.verbose);
   rows.push_back(RatioRow("copy " + largeName + " over an existing file (vs cp)", Median(replace.tolvane),
                           Median(replace.reference), 1.05, seconds));
+
+  // The peer that keeps the old file whole until the new one is on disk, as
+  // Tolvane does: cp to a temporary name beside it, sync that file, mv over.
+  log << "copy " << largeName << " over an existing file, against cp + sync + mv...\n";
+  const Argv safeReplace{"sh", "-c", "cp \"$1\" \"$2.tmp\" && sync \"$2.tmp\" && mv \"$2.tmp\" \"$2\"", "sh",
+                         largeSource.string(), largeTarget.string()};
+  const Series replaceSafely =
+      Compare("replace safely", options.largeRuns, [] {}, replacingDriver, safeReplace, checkReplaced, log,
+              options.verbose);
+  rows.push_back(RatioRow("copy " + largeName + " over an existing file (vs cp, sync, mv)",
+                          Median(replaceSafely.tolvane), Median(replaceSafely.reference), 1.05, seconds));
+
+  // How long a cancel takes to stop a replacement that is writing to the disk.
+  log << "cancel a replacement of " << largeName << "...\n";
+  const fs::path cancelReport = dir / "cancel.txt";
+  double slowestCancel = 0;
+  for (int run = 0; run < options.runs; ++run) {
+    sync();
+    if (!Run({options.driver, "--cancel", largeSource.string(), largeTarget.string(), cancelReport.string()}).ok) {
+      throw std::runtime_error("the cancelled copy failed");
+    }
+    std::FILE* report = std::fopen(cancelReport.c_str(), "r");
+    double took = 0;
+    const bool read = report != nullptr && std::fscanf(report, "%lf", &took) == 1;
+    if (report != nullptr) std::fclose(report);
+    if (!read) throw std::runtime_error("no figure from the cancelled copy");
+    Check(SameContent(largeSource, largeTarget), "the old file after a cancel");
+    if (options.verbose) log << "  cancel run " << run + 1 << '/' << options.runs << ' ' << Seconds(took) << '\n';
+    slowestCancel = std::max(slowestCancel, took);
+  }
+  fs::remove(largeTarget);
+  rows.push_back(Row{"cancel a " + largeName + " replacement 0.3 s in (slowest of " + std::to_string(options.runs) +
+                         ")",
+                     Seconds(slowestCancel), "-", "-", "≤ 200 ms", slowestCancel <= 0.2 ? "yes" : "NO"});
 
   // One process for all files on both sides: a conversion run copies its whole
   // list in one program, and cp -t does the same with one start-up.
@@ -204,14 +251,14 @@ std::vector<Row> RunCopyBenchmarks(const Options& options, std::ostream& log) {
   fs::remove_all(smallTarget);
   rows.push_back(RatioRow("copy " + std::to_string(options.smallCount) + " × " +
                               std::to_string(options.smallBytes / 1024) + " KiB files, one process (vs cp -t)",
-                          Median(small.tolvane), Median(small.reference), 1.2, seconds));
+                          Median(small.tolvane), Median(small.reference), 1.1, seconds));
 
   // The driver's size when it does nothing, against its peak while it streams
   // the large file: the difference is what the copy itself holds.
   std::vector<double> idle;
   for (int i = 0; i < options.runs; ++i) idle.push_back(static_cast<double>(Run({options.driver, "--idle"}).maxRssKib));
   const long idleKib = static_cast<long>(Median(idle));
-  const long peakKib = std::max(fresh.tolvanePeakKib, replace.tolvanePeakKib);
+  const long peakKib = std::max({fresh.tolvanePeakKib, reported.tolvanePeakKib, replace.tolvanePeakKib});
   const long growthKib = peakKib - idleKib;
   rows.push_back(Row{"driver peak RSS, " + largeName + " copy (vs its idle size)", Mib(peakKib), Mib(idleKib),
                      (growthKib >= 0 ? "+" : "") + Mib(growthKib), "≤ +2.0 MiB", growthKib <= 2048 ? "yes" : "NO"});

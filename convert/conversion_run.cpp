@@ -3,6 +3,7 @@
 
 #include "app/main_dlg.h"
 #include "convert/convert_texts.h"
+#include "convert/copy_progress_dlg.h"
 #include "convert/target_names.h"
 #include "framework/services.h"
 
@@ -38,7 +39,8 @@ void CMainDlg::RunConversion() {
     if (files->GetText(index, source) != LB_ERR) sources.push_back(source);
   }
 
-  for (const CString& source : sources) {
+  for (std::size_t index = 0; index < sources.size(); ++index) {
+    const CString& source = sources[index];
     const CString baseName = GetBaseName(source);
     // A typed extension with a separator, or one making "." or "..", would
     // name a file outside the chosen folder, and on Windows "nul" or a
@@ -47,17 +49,37 @@ void CMainDlg::RunConversion() {
     const std::optional<CString> destination = DestinationPathFor(destinationFolder, baseName, targetExtension);
     if (!destination) continue;
 
-    const DWORD error = CopyFile(source, *destination, true);
-    if (error == ERROR_SUCCESS) {
-      MessageBox(CompletionMessage(baseName));
-    } else if (error == ERROR_FILE_EXISTS) {
+    CopyOutcome copy = CopyWithProgressWindow(this, source, *destination, true);
+    if (copy.error == ERROR_FILE_EXISTS && !copy.stopRun) {
       const int answer = ::MessageBox(nullptr, OverwriteQuestion(baseName, targetExtension), CString(kOverwriteCaption),
                                       MB_YESNO | MB_ICONQUESTION);
-      if (answer == IDYES && CopyFile(source, *destination, false) == ERROR_SUCCESS) {
-        MessageBox(CompletionMessage(baseName));
-      }
+      if (answer == IDYES) copy = CopyWithProgressWindow(this, source, *destination, false);
+    }
+    if (copy.error == ERROR_SUCCESS && !copy.endProgram) MessageBox(CompletionMessage(baseName));
+    if (copy.stopRun) {
+      // A cancelled run ends here: what it handled leaves the list, the
+      // entries not yet copied stay for another try.
+      const std::size_t handled = copy.error == ERROR_SUCCESS ? index + 1 : index;
+      RemoveHandledEntries(std::vector<CString>(sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(handled)));
+      // The desktop asked the program to end while the copy ran: now that it
+      // has stopped, the request is answered as it would have been at once.
+      if (copy.endProgram) SendMessage(WM_CLOSE);
+      return;
     }
   }
 
   OnRemoveAll();
+}
+
+void CMainDlg::RemoveHandledEntries(const std::vector<CString>& handled) {
+  CListBox* files = FileList();
+  for (const CString& entry : handled) {
+    for (int index = 0; index < files->GetCount(); ++index) {
+      CString text;
+      if (files->GetText(index, text) != LB_ERR && text == entry) {
+        files->DeleteString(index);
+        break;
+      }
+    }
+  }
 }

@@ -7,7 +7,9 @@
 
 #include "framework/win_defs.h"
 
-enum class ControlClass { kButton, kEdit, kStatic, kListBox };
+// kProgress is a progress bar: a bar filled to its position within its range
+// (0 to 100 until the program sets another), with no text of its own.
+enum class ControlClass { kButton, kEdit, kStatic, kListBox, kProgress };
 
 struct DialogItemTemplate {
   int id;  // -1 for controls the program never addresses

@@ -147,3 +147,18 @@ template <class T>
 MessageEntry<T> OnInitDialogEntry(bool (T::*handler)()) {
   return {{WM_INITDIALOG, 0, 0}, handler};
 }
+// WM_TIMER: the handler gets the timer's id.
+template <class T>
+MessageEntry<T> OnTimerEntry(void (T::*handler)(UINT, LPARAM)) {
+  return {{WM_TIMER, 0, 0}, handler};
+}
+// WM_CLOSE: the desktop asks to close the window (see WindowSystem).
+template <class T>
+MessageEntry<T> OnCloseEntry(void (T::*handler)()) {
+  return {{WM_CLOSE, 0, 0}, handler};
+}
+// A program's own message (WM_APP and up); the handler gets wParam and lParam.
+template <class T>
+MessageEntry<T> OnMessageEntry(UINT message, void (T::*handler)(UINT, LPARAM)) {
+  return {{message, 0, 0}, handler};
+}

@@ -26,12 +26,16 @@ struct CRect {
 };
 
 // Window messages.
+inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+inline constexpr UINT WM_TIMER = 0x0113;
+// The first message number free for a program's own messages.
+inline constexpr UINT WM_APP = 0x8000;
 
 // Notification codes.
 inline constexpr UINT BN_CLICKED = 0;
@@ -67,6 +71,10 @@ inline constexpr int LB_ERR = -1;
 // System metrics the program asks for.
 inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;
+
+// ShowWindow commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
 
 // Window icon slots.
 inline constexpr int ICON_SMALL = 0;

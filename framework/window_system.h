@@ -43,12 +43,37 @@ class WindowSystem {
   // owner (if any), delivers WM_INITDIALOG, shows the window and runs a modal
   // loop until EndModalLoop. Destroys the window, enables and activates the
   // owner again and returns the result; -1 when the window cannot be created.
+  // A dialog that hides itself (ShowWindow with SW_HIDE) while it handles
+  // WM_INITDIALOG is not shown: its loop runs all the same, its owner stays
+  // disabled, and it appears when it shows itself.
   virtual int RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) = 0;
   virtual void EndModalLoop(CDialog& dialog, int result) = 0;
 
   // The platform's own handling of a message the command tables left alone
   // (system commands: close becomes IDCANCEL, minimise, restore, ...).
+  // WM_CLOSE: an enabled window gets the close system command (WM_SYSCOMMAND
+  // with SC_CLOSE); a disabled one nothing.
+  //
+  // When the desktop asks to close a dialog's window (its close box, the
+  // panel's window list, logging out), the backend sends WM_CLOSE to the
+  // dialog, also while the dialog is disabled by a box or dialog over it: the
+  // framework's CDialog decides what happens (see CDialog::OnClose).
   virtual void DefaultProcessing(CWnd& window, const Message& message) = 0;
+
+  // Queues a message for a dialog. Safe to call from any thread: this is how
+  // work running off the window's thread reports back. The message is
+  // delivered on the window's thread through the dialog's SendMessage,
+  // after the messages posted before it, by whichever message loop runs then
+  // (the dialog's own or a nested box's). Dropped when the dialog's window is
+  // gone by then. False when the dialog has no open window.
+  virtual bool PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // Sends WM_TIMER, with id as wParam, to the dialog every elapseMs
+  // milliseconds, the first time elapseMs after the call, until KillTimer or
+  // until its window is gone. Setting a running id again starts it afresh.
+  virtual void SetTimer(CWnd& dialog, UINT id, UINT elapseMs) = 0;
+  virtual void KillTimer(CWnd& dialog, UINT id) = 0;
+  // SW_SHOW shows a dialog's window (and activates it), SW_HIDE hides it.
+  virtual void ShowWindow(CWnd& dialog, int command) = 0;
 
   virtual bool IsIconic(const CWnd& window) const = 0;
   virtual bool IsWindowEnabled(const CWnd& window) const = 0;
@@ -72,6 +97,11 @@ class WindowSystem {
   virtual int ListGetCurSel(const CWnd& list) const = 0;
   virtual int ListSetCurSel(CWnd& list, int index) = 0;
   virtual std::optional<CString> ListGetText(const CWnd& list, int index) const = 0;
+
+  // Progress bars (ControlClass::kProgress), addressed by their control
+  // window. The range starts as 0 to 100; a position outside it is clamped.
+  virtual void ProgressSetRange(CWnd& bar, int lower, int upper) = 0;
+  virtual void ProgressSetPos(CWnd& bar, int position) = 0;
 
   // Window text of a control (edit box) or a dialog (caption).
   virtual CString GetWindowText(const CWnd& window) const = 0;

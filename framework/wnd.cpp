@@ -1,5 +1,7 @@
 #include "framework/wnd.h"
 
+#include <utility>
+
 #include "framework/resources.h"
 #include "framework/win_app.h"
 #include "framework/window_system.h"
@@ -32,6 +34,13 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CWnd::Default() {
   if (m_pCurrentMessage != nullptr) Ws().DefaultProcessing(*this, *m_pCurrentMessage);
 }
+
+bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return Ws().PostMessage(*this, message, wParam, lParam);
+}
+void CWnd::SetTimer(UINT id, UINT elapseMs) { Ws().SetTimer(*this, id, elapseMs); }
+void CWnd::KillTimer(UINT id) { Ws().KillTimer(*this, id); }
+void CWnd::ShowWindow(int command) { Ws().ShowWindow(*this, command); }
 
 CWnd* CWnd::GetDlgItem(int /*id*/) const { return nullptr; }
 
@@ -72,6 +81,9 @@ int CListBox::GetCount() const { return Ws().ListGetCount(*this); }
 int CListBox::GetCurSel() const { return Ws().ListGetCurSel(*this); }
 int CListBox::SetCurSel(int index) { return Ws().ListSetCurSel(*this, index); }
 
+void CProgressCtrl::SetRange32(int lower, int upper) { Ws().ProgressSetRange(*this, lower, upper); }
+void CProgressCtrl::SetPos(int position) { Ws().ProgressSetPos(*this, position); }
+
 int CListBox::GetText(int index, CString& text) const {
   const std::optional<CString> item = Ws().ListGetText(*this, index);
   if (!item) return LB_ERR;
@@ -84,6 +96,7 @@ const MessageMap<CDialog> CDialog::messageMap{
     OnInitDialogEntry(&CDialog::OnInitDialog),
     OnCommandEntry(IDOK, BN_CLICKED, &CDialog::OnOK),
     OnCommandEntry(IDCANCEL, BN_CLICKED, &CDialog::OnCancel),
+    OnCloseEntry(&CDialog::OnClose),
 };
 const MessageMapBase& CDialog::GetMessageMap() const { return messageMap; }
 
@@ -96,7 +109,10 @@ int CDialog::DoModal() {
   if (AttachWindow()) {
     CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     if (owner == this) owner = nullptr;
+    auto* ownerDialog = dynamic_cast<CDialog*>(owner);
+    CDialog* const outerChild = ownerDialog ? std::exchange(ownerDialog->m_pModalChild, this) : nullptr;
     result = Ws().RunModalDialog(*this, *m_pTemplate, owner);
+    if (ownerDialog) ownerDialog->m_pModalChild = outerChild;
     DetachWindow();
   }
   // Whether it ran or could not be made, the dialog is no main window now.
@@ -117,6 +133,14 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+void CDialog::OnClose() {
+  if (m_pModalChild != nullptr) {
+    m_pModalChild->OnOwnerClose();
+    return;
+  }
+  Default();
+}
+
 bool CDialog::AttachWindow() {
   m_pTemplate = FindDialogTemplate(m_nIDTemplate);
   if (m_pTemplate == nullptr) return false;
@@ -128,6 +152,9 @@ bool CDialog::AttachWindow() {
         break;
       case ControlClass::kEdit:
         m_controls.push_back(std::make_unique<CEdit>(this, item.id));
+        break;
+      case ControlClass::kProgress:
+        m_controls.push_back(std::make_unique<CProgressCtrl>(this, item.id));
         break;
       default:
         m_controls.push_back(std::make_unique<CWnd>(this, item.id));

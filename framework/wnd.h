@@ -53,6 +53,13 @@ class CWnd : public CCmdTarget {
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   // Default processing of the message being handled right now.
   void Default();
+  // Queues a message for this dialog; the one call that is safe from any
+  // thread (WindowSystem::PostMessage).
+  bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // WM_TIMER to this dialog every elapseMs milliseconds until KillTimer.
+  void SetTimer(UINT id, UINT elapseMs);
+  void KillTimer(UINT id);
+  void ShowWindow(int command);  // SW_SHOW or SW_HIDE
 
   CWnd* GetParent() const { return m_pParentWnd; }
   int GetDlgCtrlID() const { return m_nID; }
@@ -99,6 +106,13 @@ class CListBox : public CWnd {
   int GetText(int index, CString& text) const;
 };
 
+class CProgressCtrl : public CWnd {
+ public:
+  using CWnd::CWnd;
+  void SetRange32(int lower, int upper);
+  void SetPos(int position);
+};
+
 class CEdit : public CWnd {
  public:
   using CWnd::CWnd;
@@ -119,6 +133,14 @@ class CDialog : public CWnd {
   virtual bool OnInitDialog();
   virtual void OnOK();
   virtual void OnCancel();
+  // WM_CLOSE, the desktop asking to close the window. While a modal dialog
+  // of this one's is up, that dialog answers through OnOwnerClose; otherwise
+  // default processing (the close system command, when enabled).
+  virtual void OnClose();
+  // The owner was asked to close while this dialog ran modally over it. Most
+  // dialogs leave that request alone, as a disabled window does; a dialog
+  // whose work must stop before the program may end stops it here.
+  virtual void OnOwnerClose() {}
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
   DWORD GetHelpContext() const override { return m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp : 0; }
@@ -137,6 +159,7 @@ class CDialog : public CWnd {
  private:
   const DialogTemplate* m_pTemplate = nullptr;
   std::vector<std::unique_ptr<CWnd>> m_controls;
+  CDialog* m_pModalChild = nullptr;  // the modal dialog running over this one
 };
 
 // Painting of a window, begun on construction and ended on destruction.

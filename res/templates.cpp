@@ -1,4 +1,5 @@
-// Dialog templates 100 (about box) and 102 (main dialog), and the string table.
+// Dialog templates 100 (about box), 102 (main dialog) and 103 (copy progress),
+// and the string table.
 #include <array>
 
 #include "framework/resources.h"
@@ -66,6 +67,26 @@ const DialogTemplate kAboutBox{
     },
 };
 
+// Shown while one long copy runs; its texts are filled in by the program.
+const DialogTemplate kCopyProgress{
+    IDD_COPY_PROGRESS,
+    /*extended=*/false,
+    /*helpId=*/0,
+    u8"コピー中",
+    0, 0, 220, 78,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    0,
+    kDialogFont, 9, 0, false, 1,
+    {
+        {IDC_COPY_FILE, ControlClass::kStatic, u8"", 7, 7, 206, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
+        {IDC_COPY_BYTES, ControlClass::kStatic, u8"", 7, 19, 206, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
+        {IDC_COPY_BAR, ControlClass::kProgress, u8"", 7, 31, 206, 10, WS_CHILD | WS_VISIBLE | WS_BORDER},
+        {IDC_COPY_TIME, ControlClass::kStatic, u8"", 7, 46, 150, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
+        {IDCANCEL, ControlClass::kButton, u8"キャンセル", 163, 58, 50, 14,
+         WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    },
+};
+
 struct StringEntry {
   UINT id;
   const char8_t* text;
@@ -82,6 +103,7 @@ constexpr StringEntry kStrings[] = {
 const DialogTemplate* FindDialogTemplate(UINT id) {
   if (id == IDD_MAIN) return &kMainDialog;
   if (id == IDD_ABOUTBOX) return &kAboutBox;
+  if (id == IDD_COPY_PROGRESS) return &kCopyProgress;
   return nullptr;
 }
 

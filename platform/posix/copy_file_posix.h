@@ -1,5 +1,6 @@
-// What the POSIX file copy offers beyond the CopyFile service: a seam for
-// tests that must put something in the copy's way at the last moment.
+// What the POSIX file copy offers beyond the CopyFile service: seams for
+// tests that must put something in the copy's way at the last moment, or
+// take the road of a file system without unnamed temporary files.
 #pragma once
 
 #include <functional>
@@ -9,5 +10,9 @@ namespace posix_copy {
 // Called with the destination path once the new contents are complete and
 // synced, just before they are put in place. Empty: nothing is called.
 void SetBeforePublishHook(std::function<void(const char* destination)> hook);
+
+// False makes every copy use a named temporary file, as on a file system
+// without unnamed ones (O_TMPFILE). True by default.
+void AllowUnnamedTemporaryFiles(bool allow);
 
 }  // namespace posix_copy

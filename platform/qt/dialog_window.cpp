@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -25,6 +26,20 @@
 #include "platform/qt/text_bridge.h"
 
 namespace {
+
+// A message the program posted, carried to the dialog's thread.
+class PostedMessageEvent : public QEvent {
+ public:
+  static QEvent::Type Kind() {
+    static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return kind;
+  }
+  explicit PostedMessageEvent(const Message& message) : QEvent(Kind()), message_(message) {}
+  const Message& message() const { return message_; }
+
+ private:
+  Message message_;
+};
 
 bool IsPushButton(const DialogItemTemplate& item) { return item.controlClass == ControlClass::kButton; }
 bool IsDefaultButton(const DialogItemTemplate& item) {
@@ -115,6 +130,13 @@ QWidget* DialogWindow::CreateControl(const DialogItemTemplate& item) {
       connect(button, &QPushButton::clicked, this, [this, id] { SendCommand(id); });
       return button;
     }
+    case ControlClass::kProgress: {
+      auto* bar = new QProgressBar(this);
+      bar->setRange(0, 100);
+      bar->setValue(0);
+      bar->setTextVisible(false);
+      return bar;
+    }
     case ControlClass::kStatic:
       break;
   }
@@ -158,9 +180,11 @@ void DialogWindow::FocusFirstTabStop() {
 
 int DialogWindow::RunModalLoop() {
   if (!ended_) {
-    show();
-    raise();
-    activateWindow();
+    if (!hiddenByProgram_) {
+      show();
+      raise();
+      activateWindow();
+    }
     QEventLoop loop;
     loop_ = &loop;
     if (!ended_) loop.exec(QEventLoop::DialogExec);
@@ -174,6 +198,46 @@ void DialogWindow::EndModalLoop(int result) {
   result_ = result;
   ended_ = true;
   if (loop_ != nullptr) loop_->exit();
+}
+
+void DialogWindow::Post(const Message& message) { QCoreApplication::postEvent(this, new PostedMessageEvent(message)); }
+
+bool DialogWindow::event(QEvent* event) {
+  if (event->type() == PostedMessageEvent::Kind()) {
+    const Message message = static_cast<PostedMessageEvent*>(event)->message();
+    dialog_.SendMessage(message.message, message.wParam, message.lParam);
+    return true;
+  }
+  return QDialog::event(event);
+}
+
+void DialogWindow::SetTimer(UINT id, UINT elapseMs) {
+  QTimer*& timer = timers_[id];
+  if (timer == nullptr) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] { dialog_.SendMessage(WM_TIMER, id); });
+  }
+  timer->start(static_cast<int>(elapseMs));
+}
+
+void DialogWindow::KillTimer(UINT id) {
+  const auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  delete it->second;
+  timers_.erase(it);
+}
+
+void DialogWindow::ShowByProgram(bool show) {
+  hiddenByProgram_ = !show;
+  if (!show) {
+    hide();
+    return;
+  }
+  // Before its loop runs, the loop shows it.
+  if (loop_ == nullptr) return;
+  this->show();
+  raise();
+  activateWindow();
 }
 
 bool DialogWindow::HasSystemMenu() const { return (template_.style & WS_SYSMENU) != 0; }
@@ -320,9 +384,10 @@ void DialogWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
-  // The close box is a request: the program's OnSysCommand decides.
+  // The close box is a request, also to a window disabled by a box over it:
+  // the program decides.
   event->ignore();
-  if (isEnabled()) dialog_.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+  dialog_.SendMessage(WM_CLOSE);
 }
 
 void DialogWindow::changeEvent(QEvent* event) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <optional>
+#include <map>
 #include <vector>
 
 #include "framework/dialog_template.h"
@@ -17,6 +18,7 @@ class QDropEvent;
 class QEventLoop;
 class QMenu;
 class QMimeData;
+class QTimer;
 
 class DialogWindow : public QDialog {
   Q_OBJECT
@@ -36,6 +38,15 @@ class DialogWindow : public QDialog {
   int RunModalLoop();
   void EndModalLoop(int result);
 
+  // A message posted to the dialog from any thread, delivered by the event
+  // loop that runs when it arrives.
+  void Post(const Message& message);
+  void SetTimer(UINT id, UINT elapseMs);
+  void KillTimer(UINT id);
+  // The program's own showing and hiding; a dialog hidden while it starts
+  // stays hidden in its modal loop until shown.
+  void ShowByProgram(bool show);
+
   bool HasSystemMenu() const;
   void AppendSystemMenu(UINT flags, UINT id, const QString& text);
   // The menu of minimise, close and what the program appended, at the
@@ -44,6 +55,7 @@ class DialogWindow : public QDialog {
   void SetIcon(int slot, HICON icon);
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -91,4 +103,6 @@ class DialogWindow : public QDialog {
   bool ended_ = false;
   int result_ = 0;
   bool painting_ = false;
+  bool hiddenByProgram_ = false;
+  std::map<UINT, QTimer*> timers_;
 };

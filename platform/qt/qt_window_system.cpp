@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "framework/drop_target.h"
+#include "framework/win_app.h"
 #include "platform/qt/common_dialogs.h"
 #include "platform/qt/control_text.h"
 #include "platform/qt/dialog_window.h"
@@ -33,6 +35,13 @@ QtWindowSystem::QtWindowSystem() {
       QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
     }
   }
+  // The user is logging out: the main window hears it as the desktop asking
+  // it to close, so that work under way stops first.
+  if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(application, &QGuiApplication::commitDataRequest, application, [] {
+      if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_CLOSE);
+    });
+  }
 }
 
 QtWindowSystem::~QtWindowSystem() = default;
@@ -53,7 +62,10 @@ QWidget* QtWindowSystem::WidgetOf(const CWnd* window) const {
 int QtWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return -1;
   auto window = std::make_unique<DialogWindow>(dialog, dialogTemplate);
-  windows_.push_back(window.get());
+  {
+    const std::lock_guard<std::mutex> lock(windowsMutex_);
+    windows_.push_back(window.get());
+  }
   int result = 0;
   {
     OwnedWindow owned(*window, WidgetOf(owner));
@@ -61,7 +73,10 @@ int QtWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialog
     if (dialog.SendMessage(WM_INITDIALOG) != 0) window->FocusFirstTabStop();
     OfferStartFiles(dialog, *window);
     result = window->RunModalLoop();
-    windows_.erase(std::find(windows_.begin(), windows_.end(), window.get()));
+    {
+      const std::lock_guard<std::mutex> lock(windowsMutex_);
+      windows_.erase(std::find(windows_.begin(), windows_.end(), window.get()));
+    }
     window.reset();
   }
   return result;
@@ -78,6 +93,10 @@ void QtWindowSystem::EndModalLoop(CDialog& dialog, int result) {
 }
 
 void QtWindowSystem::DefaultProcessing(CWnd& window, const Message& message) {
+  if (message.message == WM_CLOSE) {
+    if (IsWindowEnabled(window)) window.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    return;
+  }
   if (message.message != WM_SYSCOMMAND) return;
   DialogWindow* dialog = WindowOf(&window);
   if (dialog == nullptr) return;
@@ -215,4 +234,34 @@ std::optional<CString> QtWindowSystem::GetOpenFileName(CWnd* owner, const OpenFi
 
 std::optional<CString> QtWindowSystem::BrowseForFolder(CWnd* owner, const FolderRequest& request) {
   return ShowFolderChooser(WidgetOf(owner), request);
+}
+
+bool QtWindowSystem::PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  const std::lock_guard<std::mutex> lock(windowsMutex_);
+  DialogWindow* window = WindowOf(&dialog);
+  if (window == nullptr) return false;
+  window->Post(Message{message, wParam, lParam});
+  return true;
+}
+
+void QtWindowSystem::SetTimer(CWnd& dialog, UINT id, UINT elapseMs) {
+  if (DialogWindow* window = WindowOf(&dialog)) window->SetTimer(id, elapseMs);
+}
+
+void QtWindowSystem::KillTimer(CWnd& dialog, UINT id) {
+  if (DialogWindow* window = WindowOf(&dialog)) window->KillTimer(id);
+}
+
+void QtWindowSystem::ShowWindow(CWnd& dialog, int command) {
+  if (DialogWindow* window = WindowOf(&dialog)) window->ShowByProgram(command != SW_HIDE);
+}
+
+void QtWindowSystem::ProgressSetRange(CWnd& bar, int lower, int upper) {
+  if (auto* widget = qobject_cast<QProgressBar*>(WidgetOf(&bar))) widget->setRange(lower, upper);
+}
+
+void QtWindowSystem::ProgressSetPos(CWnd& bar, int position) {
+  auto* widget = qobject_cast<QProgressBar*>(WidgetOf(&bar));
+  if (widget == nullptr) return;
+  widget->setValue(std::clamp(position, widget->minimum(), widget->maximum()));
 }

@@ -2,6 +2,7 @@
 // DialogWindow, boxes and file dialogs are the toolkit's own.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "framework/window_system.h"
@@ -50,6 +51,12 @@ class QtWindowSystem : public WindowSystem {
   int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
   std::optional<CString> GetOpenFileName(CWnd* owner, const OpenFileRequest& request) override;
   std::optional<CString> BrowseForFolder(CWnd* owner, const FolderRequest& request) override;
+  bool PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetTimer(CWnd& dialog, UINT id, UINT elapseMs) override;
+  void KillTimer(CWnd& dialog, UINT id) override;
+  void ShowWindow(CWnd& dialog, int command) override;
+  void ProgressSetRange(CWnd& bar, int lower, int upper) override;
+  void ProgressSetPos(CWnd& bar, int position) override;
 
  private:
   // The widget of a dialog or of one of its controls, or nullptr.
@@ -59,5 +66,8 @@ class QtWindowSystem : public WindowSystem {
 
   std::vector<DialogWindow*> windows_;  // open dialogs, innermost last
   std::vector<CString> startFiles_;
+  // Changes to windows_ happen on the window thread under this lock, so that
+  // a post from another thread finds a window that stays alive until posted to.
+  std::mutex windowsMutex_;
   WPARAM nextPaint_ = 1;
 };

@@ -407,6 +407,7 @@ TEST_F(CopyFileTest, EmptyDestinationPathFails) {
 class Attributes : public CopyFileTest, public ::testing::WithParamInterface<mode_t> {};
 
 TEST_P(Attributes, PermissionBitsAndModificationTimeAreCarriedOver) {
+  const mode_t outer = umask(022);
   const fs::path source = Make("source", "contents");
   ASSERT_EQ(chmod(source.c_str(), GetParam()), 0);
   const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
@@ -421,10 +422,13 @@ TEST_P(Attributes, PermissionBitsAndModificationTimeAreCarriedOver) {
     EXPECT_EQ(copy.st_mtim.tv_sec, times[1].tv_sec) << name;
     EXPECT_EQ(copy.st_mtim.tv_nsec, times[1].tv_nsec) << name;
   }
+  umask(outer);
 }
 
-// Set-user-id and friends are not handed on to a copy.
-INSTANTIATE_TEST_SUITE_P(Modes, Attributes, ::testing::Values(0644, 0600, 0755, 0444, 0640, 04755, 02750),
+// Set-user-id and friends are not handed on to a copy; bits the umask
+// (022 here) would take from a new file are still carried over.
+INSTANTIATE_TEST_SUITE_P(Modes, Attributes,
+                         ::testing::Values(0644, 0600, 0755, 0444, 0640, 04755, 02750, 0666, 0777, 0000),
                          [](const auto& info) { return OctalName(info.param); });
 
 // --- Disk full ---

@@ -36,7 +36,19 @@ ScriptedWindowSystem::WindowModel& ScriptedWindowSystem::CreateWindowModel(CDial
     model.controls[item.id] = ControlModel{item.controlClass, item.style, {}, LB_ERR, CString(item.text)};
   }
   stack_.push_back(&dialog);
+  {
+    const std::lock_guard<std::mutex> lock(postMutex_);
+    postable_.insert(&dialog);
+  }
   return model;
+}
+
+void ScriptedWindowSystem::Forget(CDialog& dialog) {
+  windows_.erase(&dialog);
+  stack_.erase(std::remove(stack_.begin(), stack_.end(), &dialog), stack_.end());
+  for (auto it = timers_.begin(); it != timers_.end();) it = it->first.first == &dialog ? timers_.erase(it) : std::next(it);
+  const std::lock_guard<std::mutex> lock(postMutex_);
+  postable_.erase(&dialog);
 }
 
 void ScriptedWindowSystem::InitDialog(CDialog& dialog) {
@@ -54,12 +66,12 @@ void ScriptedWindowSystem::Open(CDialog& dialog, bool firstPaint) {
   if (!dialog.AttachWindow()) throw std::logic_error("no template for the dialog");
   CreateWindowModel(dialog, nullptr);
   InitDialog(dialog);
+  if (!Window(dialog).hiddenByProgram) ShowWindow(dialog, SW_SHOW);
   if (firstPaint) Paint(dialog);
 }
 
 void ScriptedWindowSystem::Close(CDialog& dialog) {
-  windows_.erase(&dialog);
-  stack_.erase(std::remove(stack_.begin(), stack_.end(), &dialog), stack_.end());
+  Forget(dialog);
   dialog.DetachWindow();
 }
 
@@ -68,16 +80,24 @@ int ScriptedWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& 
   SetEnabled(owner, false);
   CreateWindowModel(dialog, owner).modal = true;
   InitDialog(dialog);
-  if (IsOpen(dialog)) Paint(dialog);
+  if (!Window(dialog).hiddenByProgram) ShowWindow(dialog, SW_SHOW);
+  if (Window(dialog).visible) Paint(dialog);
   if (!dialogScripts_.empty() && !Window(dialog).endResult) {
     DialogScript script = std::move(dialogScripts_.front());
     dialogScripts_.pop_front();
     script(dialog);
   }
+  // A dialog that keeps time waits for work of its own (a copy) and ends
+  // when that work says so; one waiting for the user is cancelled once the
+  // script is through.
+  if (!Window(dialog).endResult && Window(dialog).keepsTime) {
+    if (!DeliverPostedUntil([&] { return Window(dialog).endResult.has_value(); })) {
+      throw std::logic_error("a modal dialog waited for a message that never came");
+    }
+  }
   const int result = Window(dialog).endResult.value_or(IDCANCEL);
-  modalDialogs.push_back({dialog.GetTemplateId(), owner, Enabled(owner), result});
-  windows_.erase(&dialog);
-  stack_.erase(std::remove(stack_.begin(), stack_.end(), &dialog), stack_.end());
+  modalDialogs.push_back({dialog.GetTemplateId(), owner, Enabled(owner), result, Window(dialog).everShown});
+  Forget(dialog);
   SetEnabled(owner, ownerWasEnabled);
   return result;
 }
@@ -88,6 +108,10 @@ void ScriptedWindowSystem::EndModalLoop(CDialog& dialog, int result) {
 
 void ScriptedWindowSystem::DefaultProcessing(CWnd& window, const Message& message) {
   defaultProcessed.push_back(message);
+  if (message.message == WM_CLOSE) {
+    if (Enabled(&window)) window.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    return;
+  }
   if (message.message != WM_SYSCOMMAND) return;
   auto* dialog = dynamic_cast<CDialog*>(&window);
   if (dialog == nullptr) return;
@@ -315,4 +339,78 @@ std::optional<CString> ScriptedWindowSystem::GetOpenFileName(CWnd* owner, const 
 std::optional<CString> ScriptedWindowSystem::BrowseForFolder(CWnd* owner, const FolderRequest& request) {
   return Ask<FolderCall>(owner, folderDialogs, folderAnswers_,
                          [&] { return FolderCall{owner, request, Enabled(owner)}; }, std::optional<CString>());
+}
+
+void ScriptedWindowSystem::CloseRequest(CDialog& dialog) { dialog.SendMessage(WM_CLOSE); }
+
+void ScriptedWindowSystem::AdvanceTime(int milliseconds) {
+  const long long end = now_ + milliseconds;
+  for (;;) {
+    auto next = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+      if (it->second.due <= end && (next == timers_.end() || it->second.due < next->second.due)) next = it;
+    }
+    if (next == timers_.end()) break;
+    now_ = next->second.due;
+    next->second.due += next->second.elapse;
+    const auto [window, id] = next->first;
+    const_cast<CWnd*>(window)->SendMessage(WM_TIMER, id);
+  }
+  now_ = end;
+}
+
+bool ScriptedWindowSystem::DeliverPosted(std::chrono::milliseconds patience) {
+  std::deque<Posted> batch;
+  {
+    std::unique_lock<std::mutex> lock(postMutex_);
+    posted_.wait_for(lock, patience, [this] { return !postQueue_.empty(); });
+    batch.swap(postQueue_);
+  }
+  for (const Posted& post : batch) {
+    if (IsOpen(*post.window)) post.window->SendMessage(post.message.message, post.message.wParam, post.message.lParam);
+  }
+  return !batch.empty();
+}
+
+bool ScriptedWindowSystem::DeliverPostedUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+  while (!done()) {
+    if (!DeliverPosted(patience)) return false;
+  }
+  return true;
+}
+
+bool ScriptedWindowSystem::PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  {
+    const std::lock_guard<std::mutex> lock(postMutex_);
+    if (postable_.count(&dialog) == 0) return false;
+    postQueue_.push_back({&dialog, {message, wParam, lParam}});
+  }
+  posted_.notify_all();
+  return true;
+}
+
+void ScriptedWindowSystem::SetTimer(CWnd& dialog, UINT id, UINT elapseMs) {
+  Window(dialog).keepsTime = true;
+  timers_[{&dialog, id}] = Timer{elapseMs, now_ + elapseMs};
+}
+
+void ScriptedWindowSystem::KillTimer(CWnd& dialog, UINT id) { timers_.erase({&dialog, id}); }
+
+void ScriptedWindowSystem::ShowWindow(CWnd& dialog, int command) {
+  WindowModel& model = Window(dialog);
+  model.visible = command != SW_HIDE;
+  model.everShown = model.everShown || model.visible;
+  model.hiddenByProgram = !model.visible;
+}
+
+void ScriptedWindowSystem::ProgressSetRange(CWnd& bar, int lower, int upper) {
+  ControlModel& model = ControlOf(bar);
+  model.rangeLower = lower;
+  model.rangeUpper = upper;
+  model.position = std::clamp(model.position, lower, upper);
+}
+
+void ScriptedWindowSystem::ProgressSetPos(CWnd& bar, int position) {
+  ControlModel& model = ControlOf(bar);
+  model.position = std::clamp(position, model.rangeLower, model.rangeUpper);
 }

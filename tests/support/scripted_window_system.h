@@ -4,10 +4,15 @@
 // from inside an answer while a nested box is up.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "framework/window_system.h"
@@ -21,6 +26,9 @@ class ScriptedWindowSystem : public WindowSystem {
     std::vector<CString> items;  // list boxes
     int curSel = LB_ERR;
     CString text;  // edit boxes, buttons, statics
+    int rangeLower = 0;  // progress bars
+    int rangeUpper = 100;
+    int position = 0;
   };
 
   struct MenuItem {
@@ -36,6 +44,10 @@ class ScriptedWindowSystem : public WindowSystem {
     bool iconic = false;
     bool hasSystemMenu = true;
     bool modal = false;
+    bool visible = false;
+    bool everShown = false;
+    bool hiddenByProgram = false;
+    bool keepsTime = false;  // has set a timer
     std::optional<int> endResult;
     CRect client{0, 0, 418, 252};
     int focusId = 0;
@@ -69,6 +81,7 @@ class ScriptedWindowSystem : public WindowSystem {
     CWnd* owner;
     bool ownerEnabled;
     int result;
+    bool shown;  // ever visible while it ran
   };
   struct DrawIconCall {
     CWnd* window;
@@ -97,6 +110,20 @@ class ScriptedWindowSystem : public WindowSystem {
   // What the user does in the next modal dialog that opens; a script that
   // does not end its dialog leaves it to be cancelled.
   void ScriptDialog(DialogScript script);
+
+  // Timers run on a clock of the test's: time passes only here, and the
+  // timers due meanwhile fire in order.
+  void AdvanceTime(int milliseconds);
+  // Delivers the messages posted so far, waiting up to patience for the
+  // first; false when none came.
+  bool DeliverPosted(std::chrono::milliseconds patience = std::chrono::milliseconds(0));
+  // Delivers posted messages until done() holds; false when none came for
+  // patience.
+  bool DeliverPostedUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds patience = std::chrono::seconds(10));
+  // The desktop asks to close the dialog's window (close box, the panel's
+  // window list, logging out), whether the window is enabled or not.
+  void CloseRequest(CDialog& dialog);
 
   // Creates the dialog's window without a modal loop: init, then (unless told
   // otherwise) the first paint.
@@ -160,8 +187,24 @@ class ScriptedWindowSystem : public WindowSystem {
   int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
   std::optional<CString> GetOpenFileName(CWnd* owner, const OpenFileRequest& request) override;
   std::optional<CString> BrowseForFolder(CWnd* owner, const FolderRequest& request) override;
+  bool PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetTimer(CWnd& dialog, UINT id, UINT elapseMs) override;
+  void KillTimer(CWnd& dialog, UINT id) override;
+  void ShowWindow(CWnd& dialog, int command) override;
+  void ProgressSetRange(CWnd& bar, int lower, int upper) override;
+  void ProgressSetPos(CWnd& bar, int position) override;
 
  private:
+  struct Timer {
+    UINT elapse;
+    long long due;
+  };
+  struct Posted {
+    CWnd* window;
+    Message message;
+  };
+  void Forget(CDialog& dialog);
+
   WindowModel& CreateWindowModel(CDialog& dialog, CWnd* owner);
   void InitDialog(CDialog& dialog);
   ControlModel& ControlOf(const CWnd& control) const;
@@ -178,4 +221,12 @@ class ScriptedWindowSystem : public WindowSystem {
   std::deque<FolderAnswer> folderAnswers_;
   std::deque<DialogScript> dialogScripts_;
   WPARAM nextPaint_ = 1;
+  long long now_ = 0;
+  std::map<std::pair<const CWnd*, UINT>, Timer> timers_;
+  // Posting comes from other threads: the queue and the set of windows that
+  // take posts are guarded.
+  std::mutex postMutex_;
+  std::condition_variable posted_;
+  std::deque<Posted> postQueue_;
+  std::set<const CWnd*> postable_;
 };

@@ -1,0 +1,78 @@
+// The window of one copy: the copy runs on a thread of its own while this
+// modal dialog keeps the program's windows alive. It stays hidden for the
+// first half second, so that quick copies never flash it, then shows the
+// file's name, how far the copy has come, a bar, the time left and a cancel
+// button.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "framework/services.h"
+#include "framework/wnd.h"
+
+// The copy the conversion makes. Tests put in one that they can hold midway.
+using CopyFunction =
+    std::function<DWORD(const CString& source, const CString& destination, bool failIfExists, CopyProgress* progress)>;
+// Empty: the platform's CopyFile.
+void SetCopyFunction(CopyFunction copy);
+
+struct CopyOutcome {
+  DWORD error;      // ERROR_REQUEST_ABORTED when the cancel stopped the copy
+  bool stopRun;     // cancelled, also when the copy was complete before it could stop
+  bool endProgram;  // the program was asked to end while the copy ran
+};
+
+// Copies with the progress window over owner; on the calling thread, without
+// a window, when the window cannot be made.
+CopyOutcome CopyWithProgressWindow(CWnd* owner, const CString& source, const CString& destination, bool failIfExists);
+
+class CCopyProgressDlg : public CDialog, private CopyProgress {
+ public:
+  using Job = std::function<DWORD(CopyProgress* progress)>;
+
+  CCopyProgressDlg(const CString& fileName, Job job, CWnd* parent);
+  ~CCopyProgressDlg() override;
+
+  const MessageMapBase& GetMessageMap() const override;
+  static const MessageMap<CCopyProgressDlg> messageMap;
+
+  DWORD Result() const { return m_dwResult; }
+  bool Cancelled() const { return m_bCancelled; }
+  bool EndRequested() const { return m_bEndRequested; }
+
+  static constexpr UINT kShowTimer = 1;
+  static constexpr UINT kShowAfterMs = 500;
+  static constexpr UINT WM_COPY_PROGRESS = WM_APP + 1;
+  static constexpr UINT WM_COPY_DONE = WM_APP + 2;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnOwnerClose() override;
+  void OnTimer(UINT id, LPARAM lParam);
+  void OnCopyProgress(UINT wParam, LPARAM lParam);
+  void OnCopyDone(UINT wParam, LPARAM lParam);
+
+ private:
+  // On the copying thread.
+  bool OnProgress(std::uint64_t bytesDone, std::uint64_t bytesTotal) override;
+  void ShowFigures();
+  void StopCopy();
+
+  CString m_strFileName;
+  Job m_job;
+  std::thread m_worker;
+  DWORD m_dwResult = ERROR_SUCCESS;
+  bool m_bEndRequested = false;
+  bool m_bCancelled = false;
+  std::chrono::steady_clock::time_point m_started;
+  std::atomic<std::uint64_t> m_done{0};
+  std::atomic<std::uint64_t> m_total{0};
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_progressPosted{false};
+};

@@ -1,0 +1,19 @@
+// The texts of the copy's progress window, as pure functions of the figures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "framework/cstring.h"
+
+// "512 バイト", "1.5 KB", "300.0 MB", "1.00 GB": units of 1024.
+CString ByteCountText(std::uint64_t bytes);
+// "300.0 MB / 1.00 GB"
+CString BytesDoneText(std::uint64_t done, std::uint64_t total);
+// "残り時間: 約 12 秒", "残り時間: 約 3 分 5 秒", "残り時間: 約 2 時間 10 分";
+// "残り時間: 計算中..." while no estimate can be made yet.
+CString TimeLeftText(std::optional<std::uint64_t> seconds);
+// Seconds left at the pace so far; nothing while too little is known.
+std::optional<std::uint64_t> EstimateSecondsLeft(std::uint64_t done, std::uint64_t total, double elapsedSeconds);
+
+inline constexpr char8_t kCancellingText[] = u8"キャンセルしています...";

@@ -1,0 +1,250 @@
+// The copy's progress window in a conversion run, with a copy the test holds
+// midway: when the window appears, what it shows, what the main dialog does
+// meanwhile, cancelling, and ending the program during a copy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "convert/convert_texts.h"
+#include "convert/copy_progress_dlg.h"
+#include "convert/copy_progress_texts.h"
+#include "tests/support/held_copy.h"
+#include "tests/support/main_dialog_fixture.h"
+
+namespace {
+
+using Hold = HeldCopy::Hold;
+
+class CopyProgressWindow : public MainDialogFixture {
+ protected:
+  void AddFiles(std::initializer_list<const char*> names) {
+    for (const char* name : names) AddFile(std::string("/src/") + name + ".doc");
+  }
+  std::vector<CString> Expect(std::initializer_list<const char*> names) {
+    std::vector<CString> files;
+    for (const char* name : names) files.push_back(CString(std::string("/src/") + name + ".doc"));
+    return files;
+  }
+  std::vector<CString> Completed() {
+    std::vector<CString> texts;
+    for (const auto& box : ws.messageBoxes) {
+      if (box.caption != CString(kOverwriteCaption)) texts.push_back(box.text);
+    }
+    return texts;
+  }
+  int ProgressWindows() {
+    return static_cast<int>(std::count_if(ws.modalDialogs.begin(), ws.modalDialogs.end(),
+                                          [](const auto& call) { return call.templateId == IDD_COPY_PROGRESS; }));
+  }
+  // While the held copy runs: the script for its progress window, which
+  // comes after `before` others.
+  void WhileHeld(const std::function<void(CDialog& progress)>& script, int before = 0) {
+    for (int i = 0; i < before; ++i) ws.ScriptDialog([](CDialog&) {});
+    ws.ScriptDialog([this, script](CDialog& progress) {
+      ASSERT_TRUE(copy.WaitUntilHeld());
+      script(progress);
+    });
+  }
+
+  HeldCopy copy;
+};
+
+TEST_F(CopyProgressWindow, AppearsAfterHalfASecondWithTheFileAndHowFarItIs) {
+  AddFiles({"report"});
+  SelectPreset(".txt");
+  copy.Plan({Hold::kUntilReleased});
+  WhileHeld([&](CDialog& progress) {
+    EXPECT_FALSE(ws.Window(progress).visible);
+    ws.AdvanceTime(499);
+    EXPECT_FALSE(ws.Window(progress).visible);
+    ws.AdvanceTime(1);
+    EXPECT_TRUE(ws.Window(progress).visible);
+    EXPECT_EQ(ws.Window(progress).owner, &dlg);
+    EXPECT_EQ(ws.Window(progress).caption, CString(u8"コピー中"));
+    EXPECT_EQ(ws.Control(progress, IDC_COPY_FILE).text, CString("report.doc"));
+    EXPECT_EQ(ws.Control(progress, IDC_COPY_BYTES).text, CString("2.5 MB / 10.0 MB"));
+    EXPECT_EQ(ws.Control(progress, IDC_COPY_TIME).text, CString(u8"残り時間: 計算中..."));
+    EXPECT_EQ(ws.Control(progress, IDCANCEL).text, CString(u8"キャンセル"));
+    const auto& bar = ws.Control(progress, IDC_COPY_BAR);
+    EXPECT_EQ(bar.position * 4, bar.rangeUpper);
+    copy.Release();
+  });
+  ConvertInto("/out");
+  EXPECT_EQ(Completed(), std::vector<CString>{CompletionMessage("report")});
+  EXPECT_EQ(Files(), std::vector<CString>{});
+  ASSERT_EQ(ProgressWindows(), 1);
+  EXPECT_TRUE(ws.modalDialogs[0].shown);
+}
+
+TEST_F(CopyProgressWindow, QuickCopiesNeverShowIt) {
+  AddFiles({"a", "b", "c"});
+  SelectPreset(".txt");
+  ConvertInto("/out");
+  EXPECT_EQ(ProgressWindows(), 3);
+  for (const auto& call : ws.modalDialogs) EXPECT_FALSE(call.shown);
+  EXPECT_EQ(Completed(), (std::vector<CString>{CompletionMessage("a"), CompletionMessage("b"), CompletionMessage("c")}));
+  EXPECT_EQ(Files(), std::vector<CString>{});
+}
+
+TEST_F(CopyProgressWindow, TheMainDialogRepaintsButTakesNoCommandsMeanwhile) {
+  AddFiles({"a"});
+  SelectPreset(".txt");
+  copy.Plan({Hold::kUntilReleased});
+  WhileHeld([&](CDialog& progress) {
+    ws.AdvanceTime(600);
+    EXPECT_FALSE(ws.IsWindowEnabled(dlg));
+    ws.Select(dlg, IDC_EXT_LIST, 3);
+    ws.Paint(dlg);
+    EXPECT_EQ(ws.Items(dlg, IDC_EXT_LIST).size(), 18u);
+    EXPECT_EQ(ws.Selection(dlg, IDC_EXT_LIST), LB_ERR);
+    ws.Minimize(dlg);
+    ws.Restore(dlg);
+    EXPECT_TRUE(ws.IsOpen(progress));
+    copy.Release();
+  });
+  ConvertInto("/out");
+  EXPECT_TRUE(ws.IsWindowEnabled(dlg));
+  EXPECT_EQ(Completed(), std::vector<CString>{CompletionMessage("a")});
+}
+
+// Every way to cancel: the copy stops, no box for it, and the run stops
+// there with the cancelled entry and those after it still listed.
+TEST_F(CopyProgressWindow, CancelStopsTheRunAndKeepsTheEntriesNotCopied) {
+  const struct {
+    const char* way;
+    std::function<void(ScriptedWindowSystem&, CDialog&)> cancel;
+  } ways[] = {
+      {"button", [](ScriptedWindowSystem& ws, CDialog& p) { ws.Click(p, IDCANCEL); }},
+      {"Escape", [](ScriptedWindowSystem& ws, CDialog& p) { ws.PressEscape(p); }},
+      {"close box", [](ScriptedWindowSystem& ws, CDialog& p) { ws.CloseRequest(p); }},
+      {"before it shows", [](ScriptedWindowSystem& ws, CDialog& p) { ws.SysCommand(p, SC_CLOSE); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    ws.messageBoxes.clear();
+    ws.modalDialogs.clear();
+    ws.Click(dlg, IDC_REMOVE_ALL);
+    AddFiles({"a", "b", "c", "d"});
+    SelectPreset(".txt");
+    copy.Plan({Hold::kNone, Hold::kUntilReleased, Hold::kNone});
+    WhileHeld([&](CDialog& progress) {
+      if (std::string(way.way) != "before it shows") ws.AdvanceTime(500);
+      way.cancel(ws, progress);
+      EXPECT_EQ(ws.Control(progress, IDC_COPY_TIME).text, CString(kCancellingText));
+      // Enter does not close the window over the copy either.
+      ws.Command(progress, IDOK);
+      EXPECT_FALSE(ws.Window(progress).endResult.has_value());
+    }, 1);
+    const std::size_t before = copy.Calls().size();
+    ConvertInto("/out");
+    const std::vector<HeldCopy::Call> calls = copy.Calls();
+    ASSERT_EQ(calls.size(), before + 2);
+    EXPECT_EQ(calls.back().result, ERROR_REQUEST_ABORTED);
+    EXPECT_EQ(Completed(), std::vector<CString>{CompletionMessage("a")});
+    EXPECT_EQ(Files(), Expect({"b", "c", "d"}));
+    EXPECT_TRUE(ws.IsWindowEnabled(dlg));
+    EXPECT_FALSE(ws.Window(dlg).endResult.has_value());
+  }
+}
+
+TEST_F(CopyProgressWindow, ACancelledReplacementStopsTheRunToo) {
+  AddFiles({"a", "b"});
+  SelectPreset(".txt");
+  copy.Exists("/a.txt");
+  copy.Plan({Hold::kNone, Hold::kUntilReleased, Hold::kNone});
+  ws.AnswerMessageBox(IDYES);
+  WhileHeld([&](CDialog& progress) { ws.Click(progress, IDCANCEL); }, 1);
+  ConvertInto("/out");
+  const std::vector<HeldCopy::Call> calls = copy.Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(calls[1].failIfExists);
+  EXPECT_EQ(calls[1].result, ERROR_REQUEST_ABORTED);
+  ASSERT_EQ(ws.messageBoxes.size(), 1u);  // the question alone
+  EXPECT_EQ(ws.messageBoxes[0].caption, CString(kOverwriteCaption));
+  EXPECT_EQ(Files(), Expect({"a", "b"}));
+}
+
+// A cancel that comes when the copy has just been completed cannot undo it:
+// the copy is announced, and the run stops after it.
+TEST_F(CopyProgressWindow, ACopyCompleteBeforeTheCancelCouldStopItIsAnnouncedAndTheRunStops) {
+  AddFiles({"a", "b", "c"});
+  SelectPreset(".txt");
+  copy.Plan({Hold::kUntilReleasedIgnoringCancel, Hold::kNone});
+  WhileHeld([&](CDialog& progress) {
+    ws.Click(progress, IDCANCEL);
+    copy.Release();
+  });
+  ConvertInto("/out");
+  EXPECT_EQ(Completed(), std::vector<CString>{CompletionMessage("a")});
+  EXPECT_EQ(Files(), Expect({"b", "c"}));
+}
+
+// The list keeps what the user changed while an ownerless overwrite
+// question was up: only what the run handled leaves it.
+TEST_F(CopyProgressWindow, CancelRemovesOnlyWhatTheRunHandled) {
+  AddFiles({"a", "b", "a", "c"});
+  SelectPreset(".txt");
+  copy.Exists("/b.txt");
+  copy.Plan({Hold::kNone, Hold::kNone, Hold::kUntilReleased, Hold::kNone});
+  ws.AnswerMessageBox([&](const ScriptedWindowSystem::MessageBoxCall&) {
+    AddFile("/src/added.doc");
+    return IDNO;
+  });
+  WhileHeld([&](CDialog& progress) { ws.Click(progress, IDCANCEL); }, 2);
+  ConvertInto("/out");
+  EXPECT_EQ(Files(), Expect({"a", "c", "added"}));
+}
+
+TEST_F(CopyProgressWindow, EndingTheProgramDuringACopyCancelsItFirst) {
+  AddFiles({"a", "b", "c"});
+  SelectPreset(".txt");
+  copy.Plan({Hold::kUntilReleased, Hold::kNone});
+  WhileHeld([&](CDialog& progress) {
+    ws.AdvanceTime(700);
+    ws.CloseRequest(dlg);
+    // The program waits for the copy to stop before it ends.
+    EXPECT_FALSE(ws.Window(dlg).endResult.has_value());
+    EXPECT_TRUE(ws.IsOpen(progress));
+  });
+  ConvertInto("/out");
+  ASSERT_EQ(copy.Calls().size(), 1u);
+  EXPECT_EQ(copy.Calls()[0].result, ERROR_REQUEST_ABORTED);
+  EXPECT_EQ(ws.messageBoxes.size(), 0u);
+  EXPECT_EQ(ws.Window(dlg).endResult, IDCANCEL);
+}
+
+// A request to close the main dialog while a box of another kind is over it
+// is left alone, as before; with nothing over it, it closes the dialog.
+TEST_F(CopyProgressWindow, CloseRequestsOutsideACopyAreAnsweredAsBefore) {
+  ws.ScriptDialog([&](CDialog& about) {
+    ws.CloseRequest(dlg);
+    EXPECT_FALSE(ws.Window(dlg).endResult.has_value());
+    ws.CloseRequest(about);
+  });
+  ws.SysCommand(dlg, IDM_ABOUTBOX);
+  EXPECT_FALSE(ws.Window(dlg).endResult.has_value());
+  ws.CloseRequest(dlg);
+  EXPECT_EQ(ws.Window(dlg).endResult, IDCANCEL);
+}
+
+TEST(CopyProgressTexts, FiguresInThePrograms_Words) {
+  EXPECT_EQ(ByteCountText(0), CString(u8"0 バイト"));
+  EXPECT_EQ(ByteCountText(1023), CString(u8"1023 バイト"));
+  EXPECT_EQ(ByteCountText(1536), CString("1.5 KB"));
+  EXPECT_EQ(ByteCountText(std::uint64_t{300} << 20), CString("300.0 MB"));
+  EXPECT_EQ(ByteCountText(std::uint64_t{3} << 29), CString("1.50 GB"));
+  EXPECT_EQ(BytesDoneText(512, 2048), CString(u8"512 バイト / 2.0 KB"));
+  EXPECT_EQ(TimeLeftText(std::nullopt), CString(u8"残り時間: 計算中..."));
+  EXPECT_EQ(TimeLeftText(12), CString(u8"残り時間: 約 12 秒"));
+  EXPECT_EQ(TimeLeftText(185), CString(u8"残り時間: 約 3 分 5 秒"));
+  EXPECT_EQ(TimeLeftText(7830), CString(u8"残り時間: 約 2 時間 10 分"));
+  EXPECT_EQ(EstimateSecondsLeft(100, 400, 2.0), std::optional<std::uint64_t>(6));
+  EXPECT_EQ(EstimateSecondsLeft(100, 400, 0.5), std::nullopt);
+  EXPECT_EQ(EstimateSecondsLeft(0, 400, 5.0), std::nullopt);
+  EXPECT_EQ(EstimateSecondsLeft(400, 400, 5.0), std::optional<std::uint64_t>(0));
+}
+
+}  // namespace

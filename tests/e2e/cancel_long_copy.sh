@@ -1,0 +1,69 @@
+#!/bin/bash
+# A long copy on a slow disk, replacing a file after the overwrite question:
+# the progress window appears over the main window, the main window repaints
+# while the copy runs, and Cancel stops the copy and the run: the old file
+# whole, no temporary file, no box, the files still listed, the sources
+# unchanged.
+# Usage: cancel_long_copy.sh <Tolvane> <artifact folder> <slow disk library>
+source "$(dirname "$0")/tolvane_user.sh"
+slow_disk=$3
+
+# The progress window changes all the time: a picture as it is this moment.
+snapshot() { import -window root "$artifacts/$1.png" || fail "no screenshot $1"; }
+
+start_desktop
+src="$e2e_tmp/src"
+dest="$e2e_tmp/dest"
+mkdir "$src" "$dest"
+head -c $((64 << 20)) /dev/urandom >"$src/large.bin"
+head -c 2000 /dev/urandom >"$src/next.txt"
+sources_before=$(tree_state "$src")
+head -c 5000 /dev/urandom >"$dest/large.doc"
+cp "$dest/large.doc" "$e2e_tmp/large.doc.before"
+
+LANG=C.UTF-8 QT_QPA_PLATFORM=xcb LD_PRELOAD="$slow_disk" "$program" &
+app_pid=$!
+await_window main '^Tolvane$'
+read_geometry "$main"
+main_x=$X main_y=$Y
+
+add_file "$src/large.bin"
+add_file "$src/next.txt"
+select_preset 1
+press_button convert
+choose_folder "$dest"
+answer_box '^上書き$' alt+y
+progress=
+await_window progress '^コピー中$' "$main"
+snapshot progress_window
+
+# The top rows of the file list: covered by the progress window and
+# uncovered again, they must come back as they were, which only a main
+# window that still paints can do.
+rows() { import -window root -crop "$((140 * WIDTH / 279))x$((12 * HEIGHT / 155))+$((main_x + 9 * WIDTH / 279))+$((main_y + 24 * HEIGHT / 155))" "$1"; }
+xdotool windowmove "$progress" 0 560
+sleep 1
+rows "$e2e_tmp/rows_before.png"
+xdotool windowmove "$progress" $((main_x + 5)) $((main_y + 10))
+sleep 0.5
+snapshot progress_window_over_the_list
+xdotool windowmove "$progress" 0 560
+sleep 1
+rows "$e2e_tmp/rows_after.png"
+differing=$(compare -metric AE "$e2e_tmp/rows_before.png" "$e2e_tmp/rows_after.png" null: 2>&1)
+[ "${differing%% *}" = 0 ] || fail "the main window did not repaint while the copy ran ($differing pixels differ)"
+snapshot main_repainted_during_the_copy
+
+# Return presses the focused キャンセル button.
+wait_for 5 focused "$progress" || xdotool windowfocus "$progress"
+press Return
+wait_for 5 gone "$progress" || fail "the progress window did not close on Cancel"
+back_at_main
+screenshot after_cancel
+has_other_window . "$main" && fail "a box appeared after the cancel"
+holds_exactly "$dest" large.doc
+same_bytes "$e2e_tmp/large.doc.before" "$dest/large.doc"
+[ "$(tree_state "$src")" = "$sources_before" ] || fail "a source file changed"
+first_file_row_filled || fail "the entries not copied left the list"
+quit_tolvane
+echo PASS
