@@ -12,5 +12,6 @@
 // vector's storage is suitably aligned).
 std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& dialogTemplate);
 
-// The dialog manager's predefined class of a control (ordinal atom).
+// The dialog manager's predefined class of a control (ordinal atom); 0 for
+// a progress bar, a common control known by its name only.
 std::uint16_t ControlClassAtom(ControlClass controlClass);

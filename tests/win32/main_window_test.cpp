@@ -40,6 +40,8 @@ const char* ClassName(ControlClass controlClass) {
       return "Static";
     case ControlClass::kListBox:
       return "ListBox";
+    case ControlClass::kProgress:
+      return "msctls_progress32";
   }
   return "";
 }
