@@ -37,7 +37,13 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
   // without one (its window was destroyed, or the program is quitting).
   int RunModal() {
     if (!ended_) {
-      if (!hiddenByProgram_) ShowTopLevel(window_, true);
+      if (hiddenByProgram_) {
+        // The dialog manager activated it as it gave the first control the
+        // focus; keys must not go to a window nobody sees.
+        HandActivationToOwner();
+      } else {
+        ShowTopLevel(window_, true);
+      }
       looping_ = true;
       RunModalLoop(window_, [this] { return ended_; });
       looping_ = false;
@@ -56,6 +62,7 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
     hiddenByProgram_ = !show;
     // Before its loop runs, the loop shows it.
     if (!show || looping_) ShowTopLevel(window_, show);
+    if (!show) HandActivationToOwner();
   }
 
   // Queues a posted message; its notice goes through the window's queue,
@@ -116,6 +123,10 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
   }
 
  private:
+  void HandActivationToOwner() {
+    if (owner_ != nullptr && IsActiveWindow(window_)) ActivateWindow(owner_);
+  }
+
   void DeliverPosted(WindowHandle window) {
     Message message{};
     {

@@ -165,6 +165,8 @@ TEST_F(Win32Backend, AHiddenDialogStaysHiddenAndModalUntilItShowsItselfAndItsBar
     EXPECT_FALSE(IsVisible(window));
     EXPECT_FALSE(IsEnabledWindow(over));
     EXPECT_TRUE(IsVisible(over));
+    // Keys go to the window the user sees, where they do nothing.
+    EXPECT_FALSE(IsActive(window));
 
     EXPECT_TRUE(ws.PostMessage(inner, kProbe, kShow, 0));
     EXPECT_TRUE(WaitUntil([&] { return IsVisible(window); }));
