@@ -8,7 +8,7 @@
 #include "framework/dialog_template.h"
 
 // An extended template (DLGTEMPLATEEX) when the data says so, else a plain
-// one (DLGTEMPLATE); 16-bit units, ready for DialogBoxIndirectParamW (the
+// one (DLGTEMPLATE); 16-bit units, ready for CreateDialogIndirectParamW (the
 // vector's storage is suitably aligned).
 std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& dialogTemplate);
 

@@ -1,7 +1,8 @@
-// The window system on Win32: dialogs run by the system's dialog manager
-// from templates built from the program's data, the real system menu, the
-// common dialogs and MessageBoxW. Messages reach the dialogs only through
-// CWnd::SendMessage, as on every backend.
+// The window system on Win32: dialogs made by the system's dialog manager
+// from templates built from the program's data and run in a modal loop of
+// the backend's own (so that a dialog may start hidden), the real system
+// menu, the common dialogs and MessageBoxW. Messages reach the dialogs only
+// through CWnd::SendMessage, as on every backend.
 #pragma once
 
 #include <mutex>
