@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   openbox x11vnc
   zlib1g-dev libpng-dev xdg-utils qt6-translations-l10n
+  wixl msitools
 )
 
 missing=()
