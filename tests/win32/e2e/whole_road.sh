@@ -97,9 +97,12 @@ expect_list
 expect_warning
 sources_unchanged
 
-# The about box from the system menu, closed with Enter.
+# The about box from the system menu, closed with Enter. Wine puts an entry
+# of its own with the same access key into every system menu; the program's
+# entry is the last.
 press alt+space
-press a
+await menu "#32768"
+press End Return
 await about "$ABOUT"
 screenshot about_box
 press Return

@@ -17,10 +17,12 @@
 //
 // WINDOW is a caption, optionally with "/ID" appended: then only a window
 // with a control of that id matches (a message box and the main dialog can
-// share a caption). Handles are printed and taken in hex. Text goes out as
+// share a caption). A WINDOW that starts with "#" is a window class instead
+// ("#32768": a menu that is open). Handles are printed and taken in hex. Text goes out as
 // UTF-8. Exit status 0 on success, 1 when the window or control is not
 // there (or the wait ran out), 2 on a wrong command line.
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -69,7 +71,14 @@ Wanted ParseWindow(const std::wstring& spec) {
 
 BOOL CALLBACK Match(HWND window, LPARAM data) {
   auto& wanted = *reinterpret_cast<Wanted*>(data);
-  if (!IsWindowVisible(window) || TextOf(window) != wanted.caption) return TRUE;
+  if (!IsWindowVisible(window)) return TRUE;
+  if (wanted.caption.rfind(L"#", 0) == 0) {
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (wanted.caption != name) return TRUE;
+  } else if (TextOf(window) != wanted.caption) {
+    return TRUE;
+  }
   if (wanted.childId != 0 && !GetDlgItem(window, wanted.childId)) return TRUE;
   wanted.found = window;
   return FALSE;
@@ -137,24 +146,77 @@ int Items(HWND list) {
   return 0;
 }
 
-// The chooser's BFFM_SETSELECTIONW takes a path by address, and an address
-// means something only in the chooser's own process: the path is written
-// into memory there first.
-int ChooseFolder(HWND chooser, const std::wstring& path) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(chooser, &pid);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
-  if (!process) return 1;
-  const SIZE_T bytes = (path.size() + 1) * sizeof(wchar_t);
-  void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  int status = 1;
-  if (remote && WriteProcessMemory(process, remote, path.c_str(), bytes, nullptr)) {
-    SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
-    status = 0;
+// Memory in another process, for the messages that carry an address: an
+// address means something only in the process that owns the window.
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HWND window, SIZE_T bytes) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) address_ = VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   }
-  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  CloseHandle(process);
-  return status;
+  ~RemoteBuffer() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+  bool ok() const { return address_ != nullptr; }
+  char* at(SIZE_T offset) const { return static_cast<char*>(address_) + offset; }
+  bool Write(SIZE_T offset, const void* data, SIZE_T bytes) const {
+    return WriteProcessMemory(process_, at(offset), data, bytes, nullptr) != 0;
+  }
+  bool Read(SIZE_T offset, void* data, SIZE_T bytes) const {
+    return ReadProcessMemory(process_, at(offset), data, bytes, nullptr) != 0;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+};
+
+// The text of the item selected in the chooser's folder tree.
+std::wstring SelectedFolder(HWND chooser) {
+  HWND tree = FindWindowExW(chooser, nullptr, WC_TREEVIEWW, nullptr);
+  const LRESULT item = tree ? SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) : 0;
+  if (!item) return L"";
+  constexpr SIZE_T kChars = MAX_PATH;
+  RemoteBuffer remote(chooser, sizeof(TVITEMW) + kChars * sizeof(wchar_t));
+  if (!remote.ok()) return L"";
+  TVITEMW request{};
+  request.mask = TVIF_TEXT;
+  request.hItem = reinterpret_cast<HTREEITEM>(item);
+  request.pszText = reinterpret_cast<LPWSTR>(remote.at(sizeof(TVITEMW)));
+  request.cchTextMax = kChars;
+  wchar_t text[kChars] = L"";
+  if (!remote.Write(0, &request, sizeof request) ||
+      !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote.at(0))) ||
+      !remote.Read(sizeof(TVITEMW), text, sizeof text)) {
+    return L"";
+  }
+  text[kChars - 1] = L'\0';
+  return text;
+}
+
+// Points the chooser at path with BFFM_SETSELECTIONW, until its tree shows
+// the folder selected twice in a row: while the chooser is still settling
+// it may put its own first selection back over ours.
+int ChooseFolder(HWND chooser, const std::wstring& path) {
+  const std::wstring leaf = path.substr(path.find_last_of(L'\\') + 1);
+  const SIZE_T bytes = (path.size() + 1) * sizeof(wchar_t);
+  RemoteBuffer remote(chooser, bytes);
+  if (!remote.ok() || !remote.Write(0, path.c_str(), bytes)) return 1;
+  int settled = 0;
+  const bool chosen = WaitUntil(10, [&] {
+    if (SelectedFolder(chooser) == leaf) return ++settled >= 2;
+    settled = 0;
+    SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote.at(0)));
+    return false;
+  });
+  if (!chosen) std::fwprintf(stderr, L"win_probe: the chooser shows '%ls' selected\n", SelectedFolder(chooser).c_str());
+  return chosen ? 0 : 1;
 }
 
 // Asks the window itself what lies under each point of its caption row, so
