@@ -29,7 +29,7 @@ bool IsFullPath(const CString& path) {
   return (p.size() >= 3 && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) || p.rfind("\\\\", 0) == 0;
 }
 
-bool FitsPathBuffer(const CString& path) { return path.GetLength() <= MaxPathBuffer() - 1; }
+bool FitsPathBuffer(const CString& path, int buffer) { return PathBufferUnits(path) <= buffer - 1; }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ int CFileDialog::DoModal() {
   CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   const std::optional<CString> path = AfxGetWindowSystem().GetOpenFileName(owner, Request());
   // A path that does not fit the buffer fails the dialog, as on the platform.
-  if (!path || path->GetLength() > m_ofn.nMaxFile - 1) return IDCANCEL;
+  if (!path || !FitsPathBuffer(*path, m_ofn.nMaxFile)) return IDCANCEL;
   m_strPathName = *path;
   return IDOK;
 }
@@ -73,6 +73,6 @@ std::optional<CString> BrowseForFolder(const BROWSEINFO& info) {
       AfxGetWindowSystem().BrowseForFolder(info.hwndOwner, FolderRequest{info.lpszTitle, info.ulFlags});
   // Without a full file-system path that fits the path buffer there is no
   // folder to copy into: the same as a cancel.
-  if (!path || !IsFullPath(*path) || !FitsPathBuffer(*path)) return std::nullopt;
+  if (!path || !IsFullPath(*path) || !FitsPathBuffer(*path, MaxPathBuffer())) return std::nullopt;
   return path;
 }

@@ -43,8 +43,11 @@ DWORD CopyFile(const CString& source, const CString& destination, bool failIfExi
 CString GetModuleFileName();
 
 // Size of a path buffer, terminating NUL included: the longest usable path is
-// one byte shorter.
+// one unit shorter.
 int MaxPathBuffer();
+// Length of a path in the units the platform's path buffers count: bytes on
+// POSIX, UTF-16 units on Windows, whose wide API counts MAX_PATH that way.
+int PathBufferUnits(const CString& path);
 
 // The folder the open-file dialog is first pointed at.
 CString DefaultDataFolder();

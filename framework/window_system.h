@@ -26,7 +26,7 @@ struct OpenFileRequest {
   CString title;  // empty: the platform's default title
   DWORD flags = 0;
   std::vector<Filter> filters;
-  int maxPathBytes = 0;  // the path buffer, terminating NUL included
+  int maxPathBytes = 0;  // the path buffer in PathBufferUnits, terminating NUL included
 };
 
 // What the folder chooser is asked to be.

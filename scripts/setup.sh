@@ -13,6 +13,10 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   openbox x11vnc
   zlib1g-dev libpng-dev xdg-utils qt6-translations-l10n
+  # The Windows build: cross compiler, GoogleTest sources, Wine to run it,
+  # the Japanese locale's definition for the code page 932 runs.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 locales
+  # The Windows packages: wixl makes the installer, msiinfo reads it back.
   wixl msitools
 )
 

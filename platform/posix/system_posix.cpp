@@ -18,6 +18,8 @@ CString GetModuleFileName() {
 
 int MaxPathBuffer() { return PATH_MAX; }
 
+int PathBufferUnits(const CString& path) { return path.GetLength(); }
+
 CString DefaultDataFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') {

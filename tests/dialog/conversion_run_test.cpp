@@ -2,8 +2,6 @@
 // overwrite question, and what happens to the list and the sources.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,12 +9,16 @@
 #include <vector>
 
 #include "convert/convert_texts.h"
+#include "framework/services.h"
 #include "tests/support/main_dialog_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Read-only for everyone: on Windows the file's read-only attribute.
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
 class ConversionRun : public MainDialogFixture {
  protected:
@@ -34,15 +36,25 @@ class ConversionRun : public MainDialogFixture {
   fs::path src() const { return tmp / "src"; }
   fs::path out() const { return tmp / "out"; }
 
+  // The file system's name for a name in the active code page: the bytes
+  // themselves on POSIX; on Windows, whose names are UTF-16, the characters.
+  static fs::path FileSystemName(const std::string& name) {
+    if constexpr (kNativePathStyle == PathStyle::kWindows) {
+      const std::string utf8 = CodePageToUtf8(name, ActiveCodePage());
+      return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    }
+    return fs::path(name);
+  }
+
   // A source file with contents of its own, added to the list.
   fs::path Source(const std::string& name) {
-    const fs::path path = src() / name;
+    const fs::path path = src() / FileSystemName(name);
     if (!fs::exists(path)) {
       const std::string contents = "contents of " + name + std::string(1000, static_cast<char>(name.size()));
       WriteFile(path, contents);
       sources_[path] = contents;
     }
-    AddFile(path.string());
+    AddFile(src().string() + PathSeparator(kNativePathStyle) + name);
     return path;
   }
 
@@ -125,7 +137,7 @@ TEST_F(ConversionRun, OverwriteAnswers) {
     const fs::path existing = out() / "a.doc";
     fs::remove(existing);
     WriteFile(existing, "old");
-    if (row.readOnly) chmod(existing.c_str(), 0444);
+    if (row.readOnly) fs::permissions(existing, kReadOnly);
     ws.AnswerMessageBox(row.answer);
     ws.Type(dlg, IDC_EXT_EDIT, "doc");
     ConvertInto(out());
@@ -135,7 +147,7 @@ TEST_F(ConversionRun, OverwriteAnswers) {
     if (row.replaced) expected.push_back(CompletionMessage("a"));
     EXPECT_EQ(ws.MessageBoxTexts(), expected);
     EXPECT_TRUE(Files().empty());
-    chmod(existing.c_str(), 0644);
+    fs::permissions(existing, kReadOnly | fs::perms::owner_write);
   }
 }
 
@@ -252,7 +264,7 @@ TEST_F(ConversionRun, ShiftJisNamesKeepTheirBytes) {
   const fs::path source = Source(hyou + ".txt");
   ws.Type(dlg, IDC_EXT_EDIT, "doc");
   ConvertInto(out());
-  EXPECT_EQ(ReadFile(out() / (hyou + ".doc")), ReadFile(source));
+  EXPECT_EQ(ReadFile(out() / FileSystemName(hyou + ".doc")), ReadFile(source));
   ASSERT_EQ(ws.messageBoxes.size(), 1u);
   EXPECT_EQ(Box(0).text, CString(u8"ファイル") + CString(hyou) + CString(u8"の変換が完了しました。"));
   EXPECT_EQ(Box(0).text.bytes().substr(0, 8), "\x83\x74\x83\x40\x83\x43\x83\x8B");  // ファイル in code page 932

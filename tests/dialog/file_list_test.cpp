@@ -36,7 +36,13 @@ TEST_F(FileList, OpenFileDialogIsAskedForWithItsSettings) {
   EXPECT_EQ(ws.openFileDialogs[1].request.initialDirectory, DefaultDataFolder());
 }
 
+TEST(DefaultDataFolder, IsMydataOnDriveCOnWindows) {
+  if (kNativePathStyle != PathStyle::kWindows) GTEST_SKIP() << "a Windows folder";
+  EXPECT_EQ(DefaultDataFolder(), CString("c:\\mydata"));
+}
+
 TEST(DefaultDataFolder, IsMydataInTheHomeFolder) {
+  if (kNativePathStyle != PathStyle::kPosix) GTEST_SKIP() << "a POSIX folder";
   const char* home = std::getenv("HOME");
   if (home == nullptr) GTEST_SKIP() << "HOME is not set";
   std::string expected(home);

@@ -1,0 +1,22 @@
+// Module path, path limits and the data folder on Windows.
+#include "framework/services.h"
+#include "platform/win32/api/system_api.h"
+#include "platform/win32/wide_text.h"
+
+CString GetModuleFileName() {
+  // A program in a folder the code page cannot name has no name to show in
+  // its captions; the captions stay empty rather than say something else.
+  return FromWide(ModuleFileNameWide()).value_or(CString());
+}
+
+int MaxPathBuffer() { return kWidePathBuffer; }
+
+int PathBufferUnits(const CString& path) {
+  // The wide API counts UTF-16 units, so a Japanese path is not held to a
+  // third of MAX_PATH as its UTF-8 bytes would be. A path that does not
+  // convert cannot be handed to the system at all.
+  const std::optional<std::wstring> wide = ToWide(path.bytes());
+  return wide ? static_cast<int>(wide->size()) : kWidePathBuffer;
+}
+
+CString DefaultDataFolder() { return CString("c:\\mydata"); }

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Makes the Wine prefix of a Windows build folder, once: wine_prefix.sh BUILD.
+# Prints nothing when the prefix is ready already. Safe to run from several
+# tests at once: the first makes it, the others wait for it.
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+root="$build/wine"
+export WINEPREFIX="$root/prefix" HOME="$root/home"
+export LANG="${LANG_FOR_WINE:-C.UTF-8}" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+ready="$WINEPREFIX/.tolvane-ready"
+[ -f "$ready" ] && exit 0
+
+mkdir -p "$root" "$HOME"
+exec 9>"$root/.prefix-lock"
+flock 9
+[ -f "$ready" ] && exit 0
+
+# No installer dialogs (mscoree, mshtml), no launchers in any home.
+wineboot -i >/dev/null 2>&1
+# Japanese in the dialog font and the system's dialog font, not boxes.
+fonts='HKCU\Software\Wine\Fonts\Replacements'
+wine reg add "$fonts" /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
+wine reg add "$fonts" /v 'MS Shell Dlg' /d IPAPGothic /f >/dev/null 2>&1
+# Wine draws its own captions; without a window manager every close of a
+# managed window would wait for one.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+touch "$ready"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a program of a Windows build folder under Wine:
+#   wine_run.sh BUILD PROGRAM [ARGUMENTS...]
+# The prefix and the home Wine sees lie inside the build folder, so nothing
+# is written into a real home. Inside a test session (wine_session.sh) the
+# program uses that session's display and its persistent wine server.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "$1" && pwd)"
+shift
+bash "$here/../../scripts/wine_prefix.sh" "$build"
+export WINEPREFIX="$build/wine/prefix" HOME="$build/wine/home"
+export LANG="${LANG_FOR_WINE:-C.UTF-8}" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+if [ -f "$build/wine/session.env" ]; then
+  # shellcheck source=/dev/null
+  . "$build/wine/session.env"
+  export DISPLAY
+fi
+exec wine "$@"
