@@ -1,0 +1,106 @@
+// The Windows copy weighed against the platform's own CopyFileW on the same
+// large file, each new and replacing, run under Wine or on Windows:
+//
+//   win32_copy_bench [FOLDER] [MiB]     (default: the temporary folder, 1024 MiB)
+//
+// Prints the median of three runs per line, in MiB/s.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/api/copy_file_api.h"
+
+namespace {
+
+bool MakeSource(const std::wstring& path, std::uint64_t size) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::vector<std::uint64_t> words((std::size_t{1} << 20) / 8);
+  std::uint64_t state = 88172645463325252ULL;
+  bool ok = true;
+  for (std::uint64_t left = size; ok && left > 0; left -= std::min<std::uint64_t>(left, std::uint64_t{1} << 20)) {
+    for (auto& word : words) word = (state ^= state << 13, state ^= state >> 7, state ^= state << 17);
+    const DWORD count = static_cast<DWORD>(std::min<std::uint64_t>(left, std::uint64_t{1} << 20));
+    DWORD written = 0;
+    ok = WriteFile(file, words.data(), count, &written, nullptr) && written == count;
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+double MedianSeconds(const std::function<bool()>& run, const std::function<void()>& reset) {
+  std::vector<double> times;
+  for (int i = 0; i < 3; ++i) {
+    reset();
+    const auto start = std::chrono::steady_clock::now();
+    if (!run()) return -1;
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[1];
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  wchar_t temp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temp);
+  std::wstring folder = argc > 1 ? std::wstring(argv[1]) + L"\\" : std::wstring(temp);
+  const std::uint64_t mib = argc > 2 ? std::wcstoull(argv[2], nullptr, 10) : 1024;
+  const std::wstring source = folder + L"tolvane-bench-source.bin";
+  const std::wstring destination = folder + L"tolvane-bench-destination.bin";
+  if (!MakeSource(source, mib << 20)) {
+    std::fprintf(stderr, "cannot write %llu MiB into the folder\n", static_cast<unsigned long long>(mib));
+    return 1;
+  }
+  const auto remove = [&] { DeleteFileW(destination.c_str()); };
+  const auto keep = [&] {
+    if (GetFileAttributesW(destination.c_str()) == INVALID_FILE_ATTRIBUTES) CopyFileW(source.c_str(), destination.c_str(), TRUE);
+  };
+  std::uint64_t reports = 0;
+  const auto progress = [&](std::uint64_t, std::uint64_t) { return ++reports, true; };
+
+  struct Line {
+    const char* name;
+    std::function<bool()> run;
+    std::function<void()> reset;
+  };
+  const Line lines[] = {
+      {"CopyFileW, new", [&] { return CopyFileW(source.c_str(), destination.c_str(), TRUE) != FALSE; }, remove},
+      {"Tolvane copy, new", [&] { return win32_copy::CopyFileWide(source, destination, true, nullptr) == 0; }, remove},
+      {"Tolvane copy, new, with progress",
+       [&] { return win32_copy::CopyFileWide(source, destination, true, progress) == 0; }, remove},
+      {"CopyFileW, replacing", [&] { return CopyFileW(source.c_str(), destination.c_str(), FALSE) != FALSE; }, keep},
+      // The same work as the replacing copy, which puts the new contents on
+      // the disk before the old file goes.
+      {"CopyFileW + FlushFileBuffers, repl.",
+       [&] {
+         if (!CopyFileW(source.c_str(), destination.c_str(), FALSE)) return false;
+         HANDLE file = CreateFileW(destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+         const bool flushed = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
+         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+         return flushed;
+       },
+       keep},
+      {"Tolvane copy, replacing", [&] { return win32_copy::CopyFileWide(source, destination, false, nullptr) == 0; },
+       keep},
+  };
+  std::printf("%llu MiB, median of 3\n", static_cast<unsigned long long>(mib));
+  for (const Line& line : lines) {
+    const double seconds = MedianSeconds(line.run, line.reset);
+    if (seconds < 0) {
+      std::printf("%-34s failed\n", line.name);
+      continue;
+    }
+    std::printf("%-34s %8.3f s %8.0f MiB/s\n", line.name, seconds, static_cast<double>(mib) / seconds);
+  }
+  remove();
+  DeleteFileW(source.c_str());
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The file copy in the Win32 API's own terms: UTF-16 paths and the API's
+// error codes. Plain C++ types only: see the header rule in CMakeLists.txt;
+// copy_file_win32.cpp joins it to the framework's CopyFile.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace win32_copy {
+
+// bytesDone of bytesTotal are written; false cancels the copy.
+using ProgressFunction = std::function<bool(std::uint64_t bytesDone, std::uint64_t bytesTotal)>;
+
+// Copies source to destination with the contract of the framework's
+// CopyFile: the destination is the source's bytes whole or as it was, never
+// anything between. The result is a Win32 error code, 0 on success.
+std::uint32_t CopyFileWide(const std::wstring& source, const std::wstring& destination, bool failIfExists,
+                           const ProgressFunction& progress);
+
+// Whether name, the last part of a path, can name a file on Windows without
+// the system reading it as something else: a device (CON, NUL, COM1, ...),
+// a stream of another file (":"), a name that loses its trailing dots or
+// spaces, or one that holds a wildcard or a folder separator. 0 when it
+// can, else the error the copy gives for it.
+std::uint32_t CheckFileName(std::wstring_view name);
+
+// ".tolvane-" + six letters or digits + ".tmp": what a copy that was killed
+// may leave in the destination folder.
+bool IsTemporaryName(std::wstring_view name);
+
+// Called with the destination once the new contents are complete, just
+// before they are put in place. Empty: nothing is called. For tests that
+// must put something in the copy's way at the last moment.
+void SetBeforePublishHook(std::function<void(const std::wstring& destination)> hook);
+
+}  // namespace win32_copy

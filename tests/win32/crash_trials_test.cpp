@@ -1,0 +1,136 @@
+// Copies killed at random moments: a child process copying a large file is
+// ended with TerminateProcess before, during and after its copy. Whatever
+// the moment, the destination is absent, the old file whole or the new file
+// whole, and anything else left is recognisably the copy's own leftover.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "tests/win32/win32_files.h"
+
+using namespace win32_test;
+
+namespace {
+
+std::wstring ChildProgram() {
+  wchar_t self[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self, n);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"win32_copy_child.exe";
+}
+
+class ChildCopy {
+ public:
+  ChildCopy(const std::wstring& source, const std::wstring& destination, bool replace) {
+    std::wstring command = L"\"" + ChildProgram() + L"\" \"" + source + L"\" \"" + destination + L"\" " +
+                           (replace ? L"replace" : L"new");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_);
+  }
+  ~ChildCopy() {
+    if (!started_) return;
+    Kill();
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  ChildCopy(const ChildCopy&) = delete;
+  ChildCopy& operator=(const ChildCopy&) = delete;
+
+  bool started() const { return started_ != FALSE; }
+  void Kill() {
+    TerminateProcess(info_.hProcess, 255);
+    WaitForSingleObject(info_.hProcess, 60000);
+  }
+  // The child's exit code once it ended by itself; nullopt when it hung.
+  std::optional<DWORD> Wait() {
+    if (WaitForSingleObject(info_.hProcess, 60000) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  BOOL started_ = FALSE;
+  PROCESS_INFORMATION info_{};
+};
+
+unsigned Seed() {
+  const char* given = std::getenv("TOLVANE_CRASH_SEED");
+  return given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+}
+
+class CrashTrials : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CrashTrials, KilledCopyLeavesTheDestinationAbsentOldOrNewNeverPartial) {
+  const bool replace = GetParam();
+  const unsigned seed = Seed();
+  std::printf("seed=%u (TOLVANE_CRASH_SEED repeats it)\n", seed);
+  std::mt19937 random(seed);
+
+  Folder dir;
+  const std::wstring source = dir / L"source.bin";
+  const std::wstring destination = dir / L"destination.txt";
+  ASSERT_TRUE(WritePattern(source, std::uint64_t{48} << 20, 11));
+  const FileState sourceBefore = StateOf(source);
+
+  // How long one whole run of the child takes here, start-up included, so
+  // that the kills land all over it: before the copy starts, while it
+  // streams, flushes and moves, and after it is done.
+  const auto start = std::chrono::steady_clock::now();
+  {
+    ChildCopy child(source, destination, false);
+    ASSERT_TRUE(child.started()) << "cannot start " << Narrow(ChildProgram());
+    ASSERT_EQ(child.Wait(), std::optional<DWORD>(ERROR_SUCCESS));
+  }
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::uniform_int_distribution<long long> delay(0, took.count() * 3 / 2 + 1000);
+
+  constexpr int kTrials = 16;
+  int absent = 0, old = 0, complete = 0, leftovers = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SetFileAttributesW(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(destination.c_str());
+    std::optional<std::uint64_t> oldSum;
+    if (replace) {
+      ASSERT_TRUE(WritePattern(destination, std::uint64_t{1} << 20, 1000 + static_cast<std::uint64_t>(trial)));
+      oldSum = Checksum(destination);
+    }
+    {
+      ChildCopy child(source, destination, replace);
+      ASSERT_TRUE(child.started());
+      std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+      child.Kill();
+    }
+    const std::optional<std::uint64_t> now = Checksum(destination);
+    const bool isAbsent = !Exists(destination);
+    absent += isAbsent;
+    old += !isAbsent && now == oldSum;
+    complete += now == sourceBefore.sum;
+    if (replace) {
+      EXPECT_TRUE(now == oldSum || now == sourceBefore.sum) << "trial " << trial << ": neither old nor new";
+    } else {
+      EXPECT_TRUE(isAbsent || now == sourceBefore.sum) << "trial " << trial << ": a partial new file";
+    }
+    EXPECT_EQ(NamesWithoutTemps(dir.path()),
+              isAbsent ? std::vector<std::wstring>{L"source.bin"}
+                       : (std::vector<std::wstring>{L"destination.txt", L"source.bin"}))
+        << "trial " << trial;
+    leftovers += RemoveTemps(dir.path());
+  }
+  EXPECT_EQ(StateOf(source), sourceBefore);
+  std::printf("crash trials (%s): %d -> absent=%d old=%d new=%d recognisable_leftovers_removed=%d (one copy: %lld ms)\n",
+              replace ? "replacement" : "new file", kTrials, absent, old, complete, leftovers,
+              static_cast<long long>(took.count() / 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CrashTrials, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "replacing" : "new_file"; });
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Real files for the Windows copy's tests, through the wide API: a fresh
+// folder per test, contents made and compared by checksum, and what a folder
+// holds apart from the copy's own temporary files.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace win32_test {
+
+// A fresh folder under the system's temporary folder, removed with
+// everything in it (read-only files too) when the object goes.
+class Folder {
+ public:
+  Folder();
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  // The folder with a trailing "\".
+  const std::wstring& path() const { return path_; }
+  std::wstring operator/(const std::wstring& name) const { return path_ + name; }
+
+ private:
+  std::wstring path_;
+};
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+std::optional<std::string> ReadBytes(const std::wstring& path);
+
+// size bytes of a pattern that differs for every seed, a chunk at a time.
+bool WritePattern(const std::wstring& path, std::uint64_t size, std::uint64_t seed);
+// A checksum of the file's bytes; nullopt when it cannot be read.
+std::optional<std::uint64_t> Checksum(const std::wstring& path);
+
+bool Exists(const std::wstring& path);  // the entry itself
+DWORD Attributes(const std::wstring& path);
+std::optional<FILETIME> LastWriteTime(const std::wstring& path);
+bool SetLastWriteTime(const std::wstring& path, std::uint64_t time);
+
+// Volume serial and file index: one value per file, whatever its name.
+std::optional<std::uint64_t> FileId(const std::wstring& path);
+
+// What a file looks like, to show that something left it exactly as it was.
+struct FileState {
+  bool exists = false;
+  std::optional<std::uint64_t> id;
+  std::optional<std::uint64_t> sum;
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  std::uint64_t lastWrite = 0;
+  bool operator==(const FileState&) const = default;
+};
+FileState StateOf(const std::wstring& path);
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::wstring> Names(const std::wstring& folder);
+std::vector<std::wstring> NamesWithoutTemps(const std::wstring& folder);
+std::vector<std::wstring> TempNames(const std::wstring& folder);
+// Removes the copy's leftovers; how many there were.
+int RemoveTemps(const std::wstring& folder);
+
+// UTF-8 for test messages.
+std::string Narrow(const std::wstring& text);
+
+}  // namespace win32_test
