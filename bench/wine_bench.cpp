@@ -23,7 +23,9 @@ namespace {
 // where Wine is already up, and the server is ended with its prefix.
 class WineSession {
  public:
-  explicit WineSession(const std::string& root) {
+  explicit WineSession(const std::string& folder) {
+    // Wine takes no relative prefix.
+    const std::string root = fs::absolute(folder).string();
     if (!fs::is_directory(root + "/prefix")) throw std::runtime_error("no Wine prefix in " + root);
     setenv("WINEPREFIX", (root + "/prefix").c_str(), 1);
     setenv("HOME", (root + "/home").c_str(), 1);
