@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,20 +203,33 @@ std::wstring SelectedFolder(HWND chooser) {
 
 // Points the chooser at path with BFFM_SETSELECTIONW, until its tree shows
 // the folder selected twice in a row: while the chooser is still settling
-// it may put its own first selection back over ours.
-int ChooseFolder(HWND chooser, const std::wstring& path) {
+// it may put its own first selection back over ours. The chooser is looked
+// up afresh each time, in case the one first seen was not yet the last.
+int ChooseFolder(const std::wstring& spec, const std::wstring& path) {
   const std::wstring leaf = path.substr(path.find_last_of(L'\\') + 1);
   const SIZE_T bytes = (path.size() + 1) * sizeof(wchar_t);
-  RemoteBuffer remote(chooser, bytes);
-  if (!remote.ok() || !remote.Write(0, path.c_str(), bytes)) return 1;
+  HWND chooser = nullptr;
+  std::unique_ptr<RemoteBuffer> remote;
   int settled = 0;
-  const bool chosen = WaitUntil(10, [&] {
+  const bool chosen = WaitUntil(20, [&] {
+    HWND now = Find(spec);
+    if (!now) return false;
+    if (now != chooser) {
+      chooser = now;
+      settled = 0;
+      remote = std::make_unique<RemoteBuffer>(chooser, bytes);
+      if (!remote->ok() || !remote->Write(0, path.c_str(), bytes)) remote.reset();
+    }
     if (SelectedFolder(chooser) == leaf) return ++settled >= 2;
     settled = 0;
-    SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote.at(0)));
+    if (remote) SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote->at(0)));
     return false;
   });
-  if (!chosen) std::fwprintf(stderr, L"win_probe: the chooser shows '%ls' selected\n", SelectedFolder(chooser).c_str());
+  if (!chosen) {
+    std::fwprintf(stderr, L"win_probe: the chooser %llx shows '%ls' selected\n",
+                  static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(chooser)),
+                  chooser ? SelectedFolder(chooser).c_str() : L"");
+  }
   return chosen ? 0 : 1;
 }
 
@@ -262,10 +276,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = Handle(argv[2]);
     return WaitUntil(seconds(3), [&] { return !IsWindow(window) || !IsWindowVisible(window); }) ? 0 : 1;
   }
-  if (command == L"choose-folder") {
-    HWND chooser = Find(argv[2]);
-    return argc == 4 && chooser ? ChooseFolder(chooser, argv[3]) : 1;
-  }
+  if (command == L"choose-folder") return argc == 4 ? ChooseFolder(argv[2], argv[3]) : Usage();
   if (command == L"close-box") {
     HWND window = Find(argv[2]);
     return window ? CloseBox(window) : 1;
