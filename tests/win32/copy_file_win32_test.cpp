@@ -160,9 +160,8 @@ TEST_P(SelfCopy, NeverTouchesTheFileInEitherMode) {
   const FileState before = StateOf(source);
 
   EXPECT_EQ(Copy(source, destination, true), ERROR_FILE_EXISTS);
-  const long replaced = Copy(source, destination, false);
-  EXPECT_NE(replaced, ERROR_SUCCESS);
-  EXPECT_NE(replaced, ERROR_FILE_EXISTS);
+  // What the platform's own copy of a file onto itself says.
+  EXPECT_EQ(Copy(source, destination, false), ERROR_SHARING_VIOLATION);
 
   EXPECT_EQ(StateOf(source), before);
   EXPECT_EQ(TempNames(dir_ / L"sub\\"), std::vector<std::wstring>{});

@@ -1,5 +1,7 @@
 #include "tests/win32/win32_files.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,6 +55,12 @@ Folder::Folder() {
 }
 
 Folder::~Folder() { RemoveTree(path_.substr(0, path_.size() - 1)); }
+
+bool MakeFolder(const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != FALSE; }
+
+bool RemoveFile(const std::wstring& path) {
+  return DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -117,13 +125,7 @@ std::optional<std::uint64_t> Checksum(const std::wstring& path) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
-
-std::optional<FILETIME> LastWriteTime(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return data.ftLastWriteTime;
-}
+std::uint32_t Attributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 
 bool SetLastWriteTime(const std::wstring& path, std::uint64_t time) {
   HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -153,7 +155,10 @@ FileState StateOf(const std::wstring& path) {
   state.id = FileId(path);
   state.attributes = Attributes(path);
   if (!(state.attributes & FILE_ATTRIBUTE_DIRECTORY)) state.sum = Checksum(path);
-  if (const auto time = LastWriteTime(path)) state.lastWrite = Join(time->dwHighDateTime, time->dwLowDateTime);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+    state.lastWrite = Join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  }
   return state;
 }
 

@@ -1,9 +1,9 @@
 // Real files for the Windows copy's tests, through the wide API: a fresh
 // folder per test, contents made and compared by checksum, and what a folder
-// holds apart from the copy's own temporary files.
+// holds apart from the copy's own temporary files. Plain C++ types, so that
+// tests of the framework's CopyFile, which must not see <windows.h>, can use
+// it too.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +29,8 @@ class Folder {
   std::wstring path_;
 };
 
+bool MakeFolder(const std::wstring& path);
+bool RemoveFile(const std::wstring& path);  // true also when there was none
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 std::optional<std::string> ReadBytes(const std::wstring& path);
 
@@ -38,8 +40,10 @@ bool WritePattern(const std::wstring& path, std::uint64_t size, std::uint64_t se
 std::optional<std::uint64_t> Checksum(const std::wstring& path);
 
 bool Exists(const std::wstring& path);  // the entry itself
-DWORD Attributes(const std::wstring& path);
-std::optional<FILETIME> LastWriteTime(const std::wstring& path);
+// The attributes; kNoAttributes when the entry cannot be looked at.
+inline constexpr std::uint32_t kNoAttributes = 0xFFFFFFFF;
+std::uint32_t Attributes(const std::wstring& path);
+// Times in 100 ns units since 1601, as the system counts them.
 bool SetLastWriteTime(const std::wstring& path, std::uint64_t time);
 
 // Volume serial and file index: one value per file, whatever its name.
@@ -50,7 +54,7 @@ struct FileState {
   bool exists = false;
   std::optional<std::uint64_t> id;
   std::optional<std::uint64_t> sum;
-  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  std::uint32_t attributes = kNoAttributes;
   std::uint64_t lastWrite = 0;
   bool operator==(const FileState&) const = default;
 };
