@@ -25,8 +25,10 @@ ABOUT="Tolvane ﾊﾞｰｼﾞｮﾝ情報/1"
 BOX_TEXT=65535
 
 main=
+# What Wine says about the program (it notes every drive the open-file
+# dialog looks at) goes beside the screenshots, not into the test's output.
 start_tolvane() {
-  wine "$program" &
+  wine "$program" 2>>"$artifacts/wine_output.log" &
   app_pid=$!
   await main "$MAIN"
 }

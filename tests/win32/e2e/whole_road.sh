@@ -18,6 +18,7 @@ source "$(dirname "$0")/tolvane_win_user.sh"
 
 start_wine_desktop
 make_sources
+: >"$artifacts/wine_output.log"
 
 # A desktop with a browser: .html opens in Wine's browser bridge, which
 # hands it to xdg-open; the one here records what it was asked to open.
