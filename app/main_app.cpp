@@ -9,8 +9,9 @@ const MessageMap<CMainApp> CMainApp::messageMap{
 const MessageMapBase& CMainApp::GetMessageMap() const { return messageMap; }
 
 bool CMainApp::InitInstance() {
-  // The platform switches for hosting controls and for 3-D controls have no
-  // counterpart on the toolkits we run on.
+  // The switches for hosting controls and for 3-D controls are obsolete: no
+  // dialog here hosts such a control, and every system we run on draws 3-D
+  // controls itself.
   CMainDlg dlg;
   m_pMainWnd = &dlg;
   dlg.DoModal();

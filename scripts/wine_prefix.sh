@@ -25,4 +25,6 @@ wine reg add "$fonts" /v 'MS Shell Dlg' /d IPAPGothic /f >/dev/null 2>&1
 # Wine draws its own captions; without a window manager every close of a
 # managed window would wait for one.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# A program that crashes ends, rather than waiting in Wine's debugger.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
 touch "$ready"

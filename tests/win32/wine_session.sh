@@ -41,6 +41,12 @@ case "$action" in
     # Persistent before any other Wine process: a second -p would fail.
     LANG=C.UTF-8 wineserver -p </dev/null >/dev/null 2>&1
     bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$build"
+    # A Japanese locale for the code page 932 runs, made in the build folder
+    # rather than installed into the system.
+    if [ ! -d "$root/locale/ja_JP.UTF-8" ]; then
+      mkdir -p "$root/locale"
+      localedef -i ja_JP -f UTF-8 "$root/locale/ja_JP.UTF-8" >/dev/null 2>&1 || true
+    fi
     # The prefix's services and desktop start with the first program of the
     # session and live as long as the server. Started here, they hold no
     # test's output open, which a test runner would wait on.

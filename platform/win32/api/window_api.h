@@ -1,0 +1,110 @@
+// Windows, dialogs, controls, menus, painting and icons of the system, one
+// thin call each. Plain C++ types only: see the header rule in
+// CMakeLists.txt. HWND__*, HICON__* and HDC__* are what <windows.h> calls
+// HWND, HICON and HDC.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct HWND__;
+struct HICON__;
+struct HDC__;
+using WindowHandle = HWND__*;
+using IconHandle = HICON__*;
+using DeviceContext = HDC__*;
+
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Start-up of the user interface: COM for the shell's folder chooser, the
+// common controls' classes.
+void StartUserInterface();
+
+// Receives the messages of a dialog the dialog manager runs.
+class DialogProcedure {
+ public:
+  virtual ~DialogProcedure() = default;
+  // True when the message was handled; result is then its value.
+  virtual bool OnDialogMessage(WindowHandle dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                               std::intptr_t& result) = 0;
+};
+
+// Runs a modal dialog from an in-memory template through the dialog manager
+// (DialogBoxIndirectParamW): the value given to EndDialogBox, or -1 when the
+// dialog cannot be made.
+std::intptr_t RunDialogBox(const std::vector<std::uint16_t>& dialogTemplate, WindowHandle owner,
+                           DialogProcedure& procedure);
+void EndDialogBox(WindowHandle dialog, std::intptr_t result);
+
+// F1 in the dialog manager's modal loops. The loop reads a key before the
+// dialog manager does (WH_MSGFILTER), which is where help is looked for.
+class HelpKeyListener {
+ public:
+  virtual ~HelpKeyListener() = default;
+  // F1 without Shift, Ctrl or Alt, for window. True: taken, not passed on.
+  virtual bool OnHelpKey(WindowHandle window) = 0;
+};
+// While a watch is on, this thread's dialog loops tell listener of F1.
+class HelpKeyWatch {
+ public:
+  explicit HelpKeyWatch(HelpKeyListener& listener);
+  ~HelpKeyWatch();
+  HelpKeyWatch(const HelpKeyWatch&) = delete;
+  HelpKeyWatch& operator=(const HelpKeyWatch&) = delete;
+
+ private:
+  void* hook_;
+  HelpKeyListener* previous_;
+};
+// The window's own default handling, bypassing its dialog procedure.
+std::intptr_t DefaultWindowProcedure(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                                     std::intptr_t lParam);
+// Centres the window over its owner, or in the work area of its screen.
+void CentreWindow(WindowHandle window, WindowHandle owner);
+
+WindowHandle DialogItem(WindowHandle dialog, int id);
+WindowHandle FocusWindow();
+bool IsChildOrSelf(WindowHandle parent, WindowHandle window);
+bool IsMinimised(WindowHandle window);
+bool IsEnabled(WindowHandle window);
+PixelRect ClientRect(WindowHandle window);
+int SystemMetric(int index);
+// True when F1 came without Shift, Ctrl or Alt.
+bool NoModifierKeyDown();
+std::wstring WindowText(WindowHandle window);
+void SetText(WindowHandle window, const std::wstring& text);
+std::intptr_t SendToWindow(WindowHandle window, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+// Marks the window's face as painted, for a paint nobody drew.
+void ValidateWhole(WindowHandle window);
+
+// List boxes: LB_ERR (-1) where the message gives it.
+void ListReset(WindowHandle list);
+int ListInsert(WindowHandle list, int index, const std::wstring& text);
+int ListDelete(WindowHandle list, int index);
+int ListCount(WindowHandle list);
+int ListSelection(WindowHandle list);
+int ListSelect(WindowHandle list, int index);
+std::optional<std::wstring> ListItemText(WindowHandle list, int index);
+
+// The system menu (GetSystemMenu without revert); false when there is none.
+bool HasSystemMenu(WindowHandle window);
+bool AppendToSystemMenu(WindowHandle window, unsigned flags, unsigned id, const std::wstring& text);
+
+// Icons from the program's resources, shared: never freed. size 0 takes
+// the system's size for the slot.
+IconHandle ProgramIcon(unsigned id, bool small);
+void SetWindowIcon(WindowHandle window, bool big, IconHandle icon);
+
+DeviceContext BeginWindowPaint(WindowHandle window);
+void EndWindowPaint(WindowHandle window, DeviceContext paint);
+bool DrawIconAt(DeviceContext paint, int x, int y, IconHandle icon);
+
+int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption, unsigned type);

@@ -1,0 +1,21 @@
+// Tolvane on Win32: the program itself is the application object and its
+// dialogs; this file only sets up the system under it.
+#include "framework/code_page.h"
+#include "framework/win_app.h"
+#include "framework/window_system.h"
+#include "platform/win32/api/text_api.h"
+#include "platform/win32/api/window_api.h"
+#include "platform/win32/code_page_win32.h"
+#include "platform/win32/win32_window_system.h"
+
+int main() {
+  // The program's text is in the system's active code page: UTF-8 under
+  // the program's manifest, the system's own where that is not honoured.
+  SetActiveCodePage(CodePageFromSystem(SystemCodePage()));
+  StartUserInterface();
+  Win32WindowSystem windowSystem;
+  AfxSetWindowSystem(&windowSystem);
+  const int exitCode = AfxWinMain();
+  AfxSetWindowSystem(nullptr);
+  return exitCode;
+}

@@ -1,0 +1,71 @@
+// The window system on Win32: dialogs run by the system's dialog manager
+// from templates built from the program's data, the real system menu, the
+// common dialogs and MessageBoxW. Messages reach the dialogs only through
+// CWnd::SendMessage, as on every backend.
+#pragma once
+
+#include <vector>
+
+#include "framework/window_system.h"
+#include "platform/win32/api/window_api.h"
+
+class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
+ public:
+  Win32WindowSystem() = default;
+  ~Win32WindowSystem() override = default;
+  Win32WindowSystem(const Win32WindowSystem&) = delete;
+  Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
+
+  // The window of an open dialog or of one of its controls, or nullptr.
+  WindowHandle HandleOf(const CWnd* window) const;
+
+  int RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) override;
+  void EndModalLoop(CDialog& dialog, int result) override;
+  void DefaultProcessing(CWnd& window, const Message& message) override;
+  bool IsIconic(const CWnd& window) const override;
+  bool IsWindowEnabled(const CWnd& window) const override;
+  CRect GetClientRect(const CWnd& window) const override;
+  int GetSystemMetrics(int index) const override;
+  void SetIcon(CWnd& window, int slot, HICON icon) override;
+  bool HasSystemMenu(const CWnd& window) const override;
+  void AppendSystemMenu(CWnd& window, UINT flags, UINT id, const CString& text) override;
+  CWnd* GetFocusDialog() const override;
+  WPARAM BeginPaint(CWnd& window) override;
+  void EndPaint(CWnd& window, WPARAM paint) override;
+  bool DrawIcon(CWnd& window, WPARAM paint, int x, int y, HICON icon) override;
+  void ListResetContent(CWnd& list) override;
+  int ListInsertString(CWnd& list, int index, const CString& text) override;
+  int ListDeleteString(CWnd& list, int index) override;
+  int ListGetCount(const CWnd& list) const override;
+  int ListGetCurSel(const CWnd& list) const override;
+  int ListSetCurSel(CWnd& list, int index) override;
+  std::optional<CString> ListGetText(const CWnd& list, int index) const override;
+  CString GetWindowText(const CWnd& window) const override;
+  void SetWindowText(CWnd& window, const CString& text) override;
+  int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
+  std::optional<CString> GetOpenFileName(CWnd* owner, const OpenFileRequest& request) override;
+  std::optional<CString> BrowseForFolder(CWnd* owner, const FolderRequest& request) override;
+
+ private:
+  class DialogBinding;
+  // A message the dialog manager is handing to a dialog right now: its
+  // default handling, if the handler asks for it, is the dialog manager's,
+  // once the handler has returned.
+  struct Delivery {
+    WindowHandle window;
+    Message message;
+    bool defaultWanted = false;
+    bool painted = false;
+  };
+
+  bool OnHelpKey(WindowHandle window) override;
+  // Help is the main window's command, whichever dialog has the focus.
+  static void SendHelpCommand();
+  std::intptr_t Deliver(CDialog& dialog, WindowHandle window, const Message& message, bool& handled);
+  // Tells the user that a name the system gave cannot be used, and why.
+  void RefuseName(CWnd* owner, const std::wstring& name);
+  std::optional<CString> Accept(CWnd* owner, const std::optional<std::wstring>& name);
+
+  std::vector<DialogBinding*> dialogs_;  // open dialogs, innermost last
+  std::vector<Delivery*> deliveries_;    // nested deliveries, innermost last
+};

@@ -1,0 +1,320 @@
+// The Win32 backend against the real dialog manager, under Wine: the
+// controls of templates 102 and 100, the system menu, painting, commands,
+// boxes and the common dialogs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "framework/resources.h"
+#include "platform/win32/dialog_template_win32.h"
+#include "res/resource.h"
+#include "tests/support/temp_dir.h"
+#include "tests/win32/win32_fixture.h"
+
+namespace fs = std::filesystem;
+
+std::ostream& operator<<(std::ostream& out, const PixelRect& r) {
+  return out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
+namespace {
+
+constexpr unsigned kWmKeyDown = 0x0100;
+constexpr unsigned kVkReturn = 0x0D;
+constexpr unsigned kVkEscape = 0x1B;
+constexpr unsigned kVkF1 = 0x70;
+
+std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
+
+const char* ClassName(ControlClass controlClass) {
+  switch (controlClass) {
+    case ControlClass::kButton:
+      return "Button";
+    case ControlClass::kEdit:
+      return "Edit";
+    case ControlClass::kStatic:
+      return "Static";
+    case ControlClass::kListBox:
+      return "ListBox";
+  }
+  return "";
+}
+
+
+// Every control of the template, in template order, as the dialog manager
+// made it: class, id, text, style, and the dialog-unit rectangle mapped to
+// pixels by the dialog manager's own base units.
+void ExpectControlsOf(WindowHandle dialog, const DialogTemplate& t) {
+  EXPECT_EQ(TextOf(dialog), Utf8(t.caption));
+  const std::uint32_t frameBits = t.style & 0xFFFF0000u;
+  EXPECT_EQ(StyleOf(dialog) & frameBits, frameBits);
+  const std::vector<WindowHandle> children = ChildrenOf(dialog);
+  ASSERT_EQ(children.size(), t.items.size());
+  for (std::size_t i = 0; i < t.items.size(); ++i) {
+    const DialogItemTemplate& item = t.items[i];
+    WindowHandle control = children[i];
+    SCOPED_TRACE("control " + std::to_string(i + 1) + " (id " + std::to_string(item.id) + ")");
+    EXPECT_EQ(ClassOf(control), ClassName(item.controlClass));
+    // A plain template holds 16-bit ids: -1 is 0xFFFF there.
+    EXPECT_EQ(IdOf(control), t.extended ? item.id : (item.id & 0xFFFF));
+    if ((item.style & SS_TYPEMASK) != SS_ICON || item.controlClass != ControlClass::kStatic) {
+      EXPECT_EQ(TextOf(control), Utf8(item.text));
+    }
+    // The dialog manager draws a bordered list or edit box with a sunken
+    // edge instead of a border, and a list box shows its scroll bar only
+    // while it has more items than room.
+    constexpr std::uint32_t kManaged = WS_BORDER | WS_VSCROLL;
+    EXPECT_EQ(StyleOf(control) & ~kManaged, item.style & ~kManaged);
+    if (item.style & WS_BORDER) {
+      EXPECT_TRUE((StyleOf(control) & WS_BORDER) || (ExStyleOf(control) & 0x0200 /* WS_EX_CLIENTEDGE */));
+    }
+    const PixelRect expected = DialogUnitsToPixels(dialog, item.x, item.y, item.cx, item.cy);
+    const PixelRect actual = RectInParent(control);
+    if (item.controlClass == ControlClass::kStatic && (item.style & SS_TYPEMASK) == SS_ICON) {
+      // An icon static takes its icon's size; only its place is the template's.
+      EXPECT_EQ(actual.left, expected.left);
+      EXPECT_EQ(actual.top, expected.top);
+      EXPECT_EQ(actual.right - actual.left, 32);
+    } else {
+      EXPECT_EQ(actual, expected);
+    }
+  }
+}
+
+TEST_F(Win32MainDialog, ControlsOfTheMainDialogAreTheTemplates) {
+  Run([&](WindowHandle main) {
+    ExpectControlsOf(main, *FindDialogTemplate(IDD_MAIN));
+    // The focus starts on the first tab stop, the file list.
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(main) == DialogItem(main, IDC_FILE_LIST); }));
+  });
+}
+
+TEST_F(Win32MainDialog, SystemMenuEndsWithTheAboutEntryThatOpensTemplate100) {
+  Run([&](WindowHandle main) {
+    const std::vector<MenuItem> menu = SystemMenuOf(main);
+    ASSERT_GE(menu.size(), 3u);
+    EXPECT_TRUE(menu[menu.size() - 2].separator);
+    EXPECT_EQ(menu.back().id, IDM_ABOUTBOX);
+    EXPECT_EQ(menu.back().text, Utf8(u8"Tolvane のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    // Only one entry: the menu is not appended to twice.
+    EXPECT_EQ(std::count_if(menu.begin(), menu.end(), [](const MenuItem& m) { return m.id == IDM_ABOUTBOX; }), 1);
+
+    PostSysCommand(main, IDM_ABOUTBOX);
+    WindowHandle about = WaitForOwnedDialog(main);
+    ASSERT_NE(about, nullptr);
+    ExpectControlsOf(about, *FindDialogTemplate(IDD_ABOUTBOX));
+    EXPECT_FALSE(IsEnabledWindow(main));
+    Click(DialogItem(about, IDOK));
+    EXPECT_TRUE(WaitUntil([&] { return !IsVisible(about) && IsEnabledWindow(main); }));
+  });
+}
+
+TEST_F(Win32MainDialog, EveryPaintRefillsThePresetsButNotWhileMinimised) {
+  Run([&](WindowHandle main) {
+    WindowHandle presets = DialogItem(main, IDC_EXT_LIST);
+    ASSERT_TRUE(WaitUntil([&] { return ListCountOf(presets) == 18; }));
+    ListSelectItem(presets, 3);
+    Repaint(main);
+    EXPECT_TRUE(WaitUntil([&] { return ListSelectionOf(presets) == -1; }));
+    EXPECT_EQ(ListCountOf(presets), 18);
+
+    // Wine without a window manager does not always minimise a window it
+    // draws itself; where it does, a paint leaves the presets alone.
+    Minimise(main);
+    if (!WaitUntil([&] { return IsMinimisedWindow(main); })) {
+      std::cout << "[   NOTE   ] the window system did not minimise the dialog\n";
+      return;
+    }
+    ListSelectItem(presets, 2);
+    Repaint(main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ListSelectionOf(presets), 2);
+  });
+}
+
+TEST_F(Win32MainDialog, FilesComeFromTheOpenFileDialogAndTheButtonsRemoveThem) {
+  TempDir tmp;
+  const std::string a = (tmp / "a.txt").string();
+  const std::string b = (tmp / "b.txt").string();
+  Run([&](WindowHandle main) {
+    WindowHandle files = DialogItem(main, IDC_FILE_LIST);
+    AddFileThroughDialog(main, b);
+    AddFileThroughDialog(main, a);
+    AddFileThroughDialog(main, b);
+    // Appended in the order chosen, though the list box has the sorted style.
+    EXPECT_EQ(ListTextsOf(files), (std::vector<std::string>{b, a, b}));
+
+    ListSelectItem(files, 1);
+    Click(DialogItem(main, IDC_REMOVE));
+    EXPECT_TRUE(WaitUntil([&] { return ListCountOf(files) == 2; }));
+    EXPECT_EQ(ListSelectionOf(files), -1);
+
+    Click(DialogItem(main, IDC_REMOVE_ALL));
+    EXPECT_TRUE(WaitUntil([&] { return ListCountOf(files) == 0; }));
+  });
+}
+
+TEST_F(Win32MainDialog, OpenFileDialogSettings) {
+  std::error_code ignored;
+  fs::create_directories("c:\\mydata", ignored);
+  Run([&](WindowHandle main) {
+    Click(DialogItem(main, IDC_SELECT_FILE));
+    WindowHandle fileDialog = WaitForOwnedDialog(main);
+    ASSERT_NE(fileDialog, nullptr);
+    EXPECT_FALSE(IsEnabledWindow(main));
+    EXPECT_FALSE(TextOf(fileDialog).empty());  // the system's own title
+    EXPECT_EQ(TextOf(FileNameBox(fileDialog)), "*.*");
+    // One file type, "all(*.*)" (cmb1), and the folder c:\mydata (cmb2).
+    WindowHandle types = DialogItem(fileDialog, 0x0470);
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(TextOf(types), "all(*.*)");
+    EXPECT_EQ(SendToWindow(types, 0x0146 /* CB_GETCOUNT */), 1);
+    WindowHandle folder = DialogItem(fileDialog, 0x0471);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(TextOf(folder), "mydata");
+    // The read-only check box is hidden, and there is no help button.
+    WindowHandle readOnly = DialogItem(fileDialog, 0x0410);
+    EXPECT_TRUE(readOnly == nullptr || !IsVisible(readOnly));
+    WindowHandle help = DialogItem(fileDialog, 0x040E);
+    EXPECT_TRUE(help == nullptr || !IsVisible(help));
+
+    PostCommand(fileDialog, IDCANCEL);
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabledWindow(main); }));
+    EXPECT_EQ(ListCountOf(DialogItem(main, IDC_FILE_LIST)), 0);
+  });
+}
+
+std::string JapanesePath(int characters) {
+  std::string path = "c:\\";
+  for (int i = 0; i < characters; ++i) path += Utf8(u8"表");
+  return path;
+}
+
+TEST_F(Win32MainDialog, PathBuffersCountUtf16UnitsAndALongerPathIsRefusedWhole) {
+  // 100 Japanese characters: 300 bytes of UTF-8, but 104 units of the wide
+  // API's 260, so the path fits.
+  const std::string fits = JapanesePath(100) + ".txt";
+  Run([&](WindowHandle main) {
+    WindowHandle files = DialogItem(main, IDC_FILE_LIST);
+    AddFileThroughDialog(main, fits);
+    EXPECT_EQ(ListTextsOf(files), std::vector<std::string>{fits});
+    ListSelectItem(DialogItem(main, IDC_EXT_LIST), 0);
+
+    // A folder of 260 units leaves no room for the NUL: refused, no run.
+    ws.chosenFolder = CString(JapanesePath(257));
+    Click(DialogItem(main, IDC_CONVERT));
+    EXPECT_EQ(WaitForOwnedDialog(main, nullptr, 500), nullptr);
+    EXPECT_EQ(ListCountOf(files), 1);
+
+    // 259 units fit: the run starts (and its copy into the missing folder
+    // fails without a word), and the list is emptied.
+    ws.chosenFolder = CString(JapanesePath(256));
+    ListSelectItem(DialogItem(main, IDC_EXT_LIST), 0);
+    Click(DialogItem(main, IDC_CONVERT));
+    EXPECT_TRUE(WaitUntil([&] { return ListCountOf(files) == 0; }));
+  });
+  EXPECT_EQ(dlg.m_strDestDir, CString(JapanesePath(256)));
+}
+
+TEST_F(Win32MainDialog, TheWarningIsOwnedByTheMainDialogAndCaptionedWithTheProgramName) {
+  Run([&](WindowHandle main) {
+    Click(DialogItem(main, IDC_CONVERT));
+    WindowHandle box = WaitForOwnedDialog(main);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(HasStaticText(box, Utf8(u8"拡張子またはファイルを選択してください。")));
+    EXPECT_EQ(TextOf(box), std::string(AfxGetAppName().GetString()));
+    EXPECT_FALSE(IsEnabledWindow(main));
+    PostCommand(box, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabledWindow(main); }));
+  });
+}
+
+TEST_F(Win32MainDialog, TheFolderChooserIsOwnedByTheMainDialogAndCancelChangesNothing) {
+  TempDir tmp;
+  Run([&](WindowHandle main) {
+    AddFileThroughDialog(main, (tmp / "a.txt").string());
+    ListSelectItem(DialogItem(main, IDC_EXT_LIST), 0);
+    Click(DialogItem(main, IDC_CONVERT));
+    WindowHandle chooser = WaitForOwnedDialog(main);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(HasStaticText(chooser, Utf8(u8"フォルダの選択")));
+    EXPECT_FALSE(IsEnabledWindow(main));
+    PostCommand(chooser, IDCANCEL);
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabledWindow(main); }));
+    EXPECT_EQ(ListCountOf(DialogItem(main, IDC_FILE_LIST)), 1);
+    EXPECT_EQ(WaitForOwnedDialog(main, nullptr, 300), nullptr);
+  });
+  EXPECT_TRUE(dlg.m_strDestDir.IsEmpty());
+}
+
+TEST_F(Win32MainDialog, TheOverwriteQuestionHasNoOwnerAndLeavesTheMainDialogUsable) {
+  TempDir tmp;
+  fs::create_directory(tmp / "out");
+  WriteFile(tmp / "a.txt", "new");
+  WriteFile(tmp / "out" / "a.doc", "old");
+  ws.chosenFolder = CString((tmp / "out").string());
+  Run([&](WindowHandle main) {
+    AddFileThroughDialog(main, (tmp / "a.txt").string());
+    SetTextOf(DialogItem(main, IDC_EXT_EDIT), "doc");
+    Click(DialogItem(main, IDC_CONVERT));
+    WindowHandle question = WaitForOwnedDialog(nullptr, main);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(TextOf(question), Utf8(u8"上書き"));
+    EXPECT_TRUE(HasStaticText(question, Utf8(u8"すでにファイルa.docがディレクトリ内に存在します。\n 上書きしますか？")));
+    EXPECT_TRUE(IsEnabledWindow(main));
+    PostCommand(question, IDNO);
+    EXPECT_TRUE(WaitUntil([&] { return ListCountOf(DialogItem(main, IDC_FILE_LIST)) == 0; }));
+  });
+  EXPECT_EQ(ReadFile(tmp / "out" / "a.doc"), "old");
+}
+
+TEST_F(Win32MainDialog, KeysFollowTheDialogManagersRules) {
+  const struct {
+    const char* what;
+    unsigned key;
+    int control;
+    int result;
+    const char* saved;
+  } cases[] = {
+      {"Enter in the edit box saves it and ends", kVkReturn, IDC_EXT_EDIT, IDOK, "md"},
+      {"Enter in the file list ends too", kVkReturn, IDC_FILE_LIST, IDOK, "md"},
+      {"Escape ends without saving", kVkEscape, IDC_EXT_EDIT, IDCANCEL, ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    dlg.m_strExtInput = "";
+    const int result = Run([&](WindowHandle main) {
+      SetTextOf(DialogItem(main, IDC_EXT_EDIT), "md");
+      // A key the user presses comes to the focused control through the
+      // dialog's message loop, where the dialog manager reads it.
+      PostMessageTo(DialogItem(main, row.control), kWmKeyDown, row.key);
+    });
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(dlg.m_strExtInput, CString(row.saved));
+  }
+}
+
+TEST_F(Win32MainDialog, TheCloseBoxCancels) {
+  EXPECT_EQ(Run([&](WindowHandle main) { PostSysCommand(main, SC_CLOSE); }), IDCANCEL);
+}
+
+TEST_F(Win32MainDialog, F1AsksForHelpWithTheContextOfTheDialogWithTheFocus) {
+  Run([&](WindowHandle main) {
+    PostMessageTo(DialogItem(main, IDC_FILE_LIST), kWmKeyDown, kVkF1);
+    ASSERT_TRUE(WaitUntil([&] { return app.helpCalls.size() == 1; }));
+    PostSysCommand(main, IDM_ABOUTBOX);
+    WindowHandle about = WaitForOwnedDialog(main);
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(about) != nullptr && FocusOf(about) != main; }));
+    PostMessageTo(FocusOf(about), kWmKeyDown, kVkF1);
+    ASSERT_TRUE(WaitUntil([&] { return app.helpCalls.size() == 2; }));
+  });
+  ASSERT_EQ(app.helpCalls.size(), 2u);
+  EXPECT_EQ(app.helpCalls[0], std::make_pair(HID_BASE_RESOURCE + IDD_MAIN, HELP_CONTEXT));
+  EXPECT_EQ(app.helpCalls[1], std::make_pair(HID_BASE_RESOURCE + IDD_ABOUTBOX, HELP_CONTEXT));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Drives and inspects real windows of this process from a second thread, as
+// a user and an accessibility tool would: finding windows, reading their
+// classes, texts, styles and rectangles, clicking and answering boxes.
+// Plain C++ types only, so that tests can include it next to the
+// framework's headers (see platform/win32/CMakeLists.txt).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/api/window_api.h"
+
+// Waits until condition holds, polling; false after timeoutMs.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// A visible top-level window of this process whose caption is title
+// (UTF-8), waited for; nullptr when none comes.
+WindowHandle WaitForWindow(const std::string& title, int timeoutMs = 5000);
+// A visible top-level window of this process with the given owner (nullptr:
+// unowned) and class, other than the excluded one; nullptr when none comes.
+WindowHandle WaitForOwnedDialog(WindowHandle owner, WindowHandle excluded = nullptr, int timeoutMs = 5000);
+std::vector<WindowHandle> TopLevelWindows();
+
+std::string ClassOf(WindowHandle window);
+std::string TextOf(WindowHandle window);  // UTF-8
+void SetTextOf(WindowHandle window, const std::string& utf8);
+std::uint32_t StyleOf(WindowHandle window);
+std::uint32_t ExStyleOf(WindowHandle window);
+// As the task bar does it.
+void Minimise(WindowHandle window);
+void Restore(WindowHandle window);
+int IdOf(WindowHandle window);
+WindowHandle OwnerOf(WindowHandle window);
+bool IsVisible(WindowHandle window);
+bool IsEnabledWindow(WindowHandle window);
+bool IsMinimisedWindow(WindowHandle window);
+std::vector<WindowHandle> ChildrenOf(WindowHandle window);  // direct children, in z (creation) order
+// The child's rectangle in its parent's client coordinates.
+PixelRect RectInParent(WindowHandle child);
+// A rectangle in dialog units as the dialog manager maps it (MapDialogRect).
+PixelRect DialogUnitsToPixels(WindowHandle dialog, int x, int y, int cx, int cy);
+
+// The window with the keyboard focus in the thread that owns window.
+WindowHandle FocusOf(WindowHandle window);
+
+void Click(WindowHandle button);                         // posts BM_CLICK
+void PostCommand(WindowHandle dialog, int id);           // WM_COMMAND, BN_CLICKED
+void PostSysCommand(WindowHandle window, unsigned id);   // WM_SYSCOMMAND
+void Repaint(WindowHandle window);                       // invalidates the whole window
+void PostMessageTo(WindowHandle window, unsigned message, std::uintptr_t wParam);
+int ListCountOf(WindowHandle list);
+int ListSelectionOf(WindowHandle list);
+void ListSelectItem(WindowHandle list, int index);
+std::vector<std::string> ListTextsOf(WindowHandle list);
+
+struct MenuItem {
+  unsigned id;
+  bool separator;
+  std::string text;  // UTF-8
+};
+std::vector<MenuItem> SystemMenuOf(WindowHandle window);
+
+// Closes every window of this process one step at a time (boxes first),
+// until done() holds; for the end of a test, whatever state it left.
+void CloseEverything(const std::function<bool()>& done);
