@@ -3,7 +3,7 @@
 //
 //   win32_copy_bench [FOLDER] [MiB]     (default: the temporary folder, 1024 MiB)
 //
-// Prints the median of three runs per line, in MiB/s.
+// Prints the median of five interleaved rounds per line, in MiB/s.
 #include <windows.h>
 
 #include <algorithm>
@@ -34,16 +34,15 @@ bool MakeSource(const std::wstring& path, std::uint64_t size) {
   return ok;
 }
 
-double MedianSeconds(const std::function<bool()>& run, const std::function<void()>& reset) {
-  std::vector<double> times;
-  for (int i = 0; i < 3; ++i) {
-    reset();
-    const auto start = std::chrono::steady_clock::now();
-    if (!run()) return -1;
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+double Seconds(const std::function<bool()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  if (!run()) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
-  return times[1];
+  return times[times.size() / 2];
 }
 
 }  // namespace
@@ -59,9 +58,24 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "cannot write %llu MiB into the folder\n", static_cast<unsigned long long>(mib));
     return 1;
   }
-  const auto remove = [&] { DeleteFileW(destination.c_str()); };
+  // Every run starts with both files on the disk: an old destination still
+  // waiting in the cache to be written would make whichever copy keeps it
+  // longest wait for the disk, on the host's page cache under Wine.
+  const auto settle = [&] {
+    for (const std::wstring& path : {source, destination}) {
+      HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) continue;
+      FlushFileBuffers(file);
+      CloseHandle(file);
+    }
+  };
+  const auto remove = [&] {
+    DeleteFileW(destination.c_str());
+    settle();
+  };
   const auto keep = [&] {
     if (GetFileAttributesW(destination.c_str()) == INVALID_FILE_ATTRIBUTES) CopyFileW(source.c_str(), destination.c_str(), TRUE);
+    settle();
   };
   std::uint64_t reports = 0;
   const auto progress = [&](std::uint64_t, std::uint64_t) { return ++reports, true; };
@@ -70,13 +84,15 @@ int wmain(int argc, wchar_t** argv) {
     const char* name;
     std::function<bool()> run;
     std::function<void()> reset;
+    std::vector<double> times;
   };
-  const Line lines[] = {
-      {"CopyFileW, new", [&] { return CopyFileW(source.c_str(), destination.c_str(), TRUE) != FALSE; }, remove},
-      {"Tolvane copy, new", [&] { return win32_copy::CopyFileWide(source, destination, true, nullptr) == 0; }, remove},
+  std::vector<Line> lines = {
+      {"CopyFileW, new", [&] { return CopyFileW(source.c_str(), destination.c_str(), TRUE) != FALSE; }, remove, {}},
+      {"Tolvane copy, new", [&] { return win32_copy::CopyFileWide(source, destination, true, nullptr) == 0; }, remove,
+       {}},
       {"Tolvane copy, new, with progress",
-       [&] { return win32_copy::CopyFileWide(source, destination, true, progress) == 0; }, remove},
-      {"CopyFileW, replacing", [&] { return CopyFileW(source.c_str(), destination.c_str(), FALSE) != FALSE; }, keep},
+       [&] { return win32_copy::CopyFileWide(source, destination, true, progress) == 0; }, remove, {}},
+      {"CopyFileW, replacing", [&] { return CopyFileW(source.c_str(), destination.c_str(), FALSE) != FALSE; }, keep, {}},
       // The same work as the replacing copy, which puts the new contents on
       // the disk before the old file goes.
       {"CopyFileW + FlushFileBuffers, repl.",
@@ -87,18 +103,28 @@ int wmain(int argc, wchar_t** argv) {
          if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
          return flushed;
        },
-       keep},
+       keep, {}},
       {"Tolvane copy, replacing", [&] { return win32_copy::CopyFileWide(source, destination, false, nullptr) == 0; },
-       keep},
+       keep, {}},
   };
-  std::printf("%llu MiB, median of 3\n", static_cast<unsigned long long>(mib));
+  // Rounds of every line, each round in the other order, so that a slow
+  // moment of a shared disk falls on all of them alike.
+  constexpr int kRounds = 5;
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      Line& line = lines[round % 2 == 0 ? i : lines.size() - 1 - i];
+      line.reset();
+      line.times.push_back(Seconds(line.run));
+    }
+  }
+  std::printf("%llu MiB, median of %d interleaved rounds\n", static_cast<unsigned long long>(mib), kRounds);
   for (const Line& line : lines) {
-    const double seconds = MedianSeconds(line.run, line.reset);
-    if (seconds < 0) {
-      std::printf("%-34s failed\n", line.name);
+    if (*std::min_element(line.times.begin(), line.times.end()) < 0) {
+      std::printf("%-36s failed\n", line.name);
       continue;
     }
-    std::printf("%-34s %8.3f s %8.0f MiB/s\n", line.name, seconds, static_cast<double>(mib) / seconds);
+    const double seconds = Median(line.times);
+    std::printf("%-36s %8.3f s %8.0f MiB/s\n", line.name, seconds, static_cast<double>(mib) / seconds);
   }
   remove();
   DeleteFileW(source.c_str());

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Builds Tolvane and starts it. Without a display, the real window runs on a
-# virtual X server with a window manager, served over VNC to this machine
-# only (127.0.0.1), so that it can still be reached.
+# Builds Tolvane and starts it:
+#   run.sh             the Linux program (Qt)
+#   run.sh --windows   the native Windows program, Tolvane.exe, under Wine
+# Without a display, the real window runs on a virtual X server with a window
+# manager, served over VNC to this machine only (127.0.0.1), so that it can
+# still be reached.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
-program="$PWD/${TOLVANE_BUILD_DIR:-build}/Tolvane"
+if [ "${1:-}" = "--windows" ]; then
+  bash scripts/build_win64.sh
+  build="$PWD/${TOLVANE_WIN64_BUILD_DIR:-build-win64}"
+  # The Wine prefix and the home Wine sees lie inside the build folder.
+  program=(bash "$PWD/tests/win32/wine_run.sh" "$build" "$build/Tolvane.exe")
+else
+  bash scripts/build.sh
+  program=("$PWD/${TOLVANE_BUILD_DIR:-build}/Tolvane")
+fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
-  exec "$program"
+  exec "${program[@]}"
 fi
 
 port="${TOLVANE_VNC_PORT:-5900}"
@@ -30,4 +40,4 @@ pids+=($!)
 echo "No display found. Tolvane is served over VNC at 127.0.0.1:$port (this machine only)."
 echo "Connect with a VNC viewer, for example:  vncviewer 127.0.0.1:$port"
 echo "From another machine, tunnel first:  ssh -L $port:127.0.0.1:$port user@this-machine"
-LANG="${LANG:-C.UTF-8}" "$program"
+LANG="${LANG:-C.UTF-8}" "${program[@]}"

@@ -234,6 +234,7 @@ TEST_P(HazardousName, IsRefusedAndNothingIsWritten) {
   CreateDirectoryW((dir_ / L"chosen").c_str(), nullptr);
   for (const wchar_t* existing : {L"chosen\\a", L"chosen\\a.txt", L"chosen\\x"}) Make(existing, "theirs");
   const std::vector<std::wstring> outside = Names(dir_.path());
+  const FileState sourceBefore = StateOf(source);
   std::vector<FileState> inside;
   for (const std::wstring& name : Names(dir_ / L"chosen\\")) inside.push_back(StateOf(dir_ / L"chosen\\" + name));
 
@@ -245,6 +246,7 @@ TEST_P(HazardousName, IsRefusedAndNothingIsWritten) {
   for (const std::wstring& name : Names(dir_ / L"chosen\\")) after.push_back(StateOf(dir_ / L"chosen\\" + name));
   EXPECT_EQ(after, inside);
   EXPECT_EQ(ReadBytes(dir_ / L"chosen\\a"), "theirs");
+  EXPECT_EQ(StateOf(source), sourceBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,11 +276,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Names that only look like the ones above are ordinary names.
 TEST_F(WinCopyTest, NamesThatOnlyResembleDevicesAreCopied) {
   const std::wstring source = Make(L"source", "contents");
+  const FileState sourceBefore = StateOf(source);
   for (const wchar_t* name : {L"CONSOLE.txt", L"com10.txt", L"LPT0", L"con_.txt", L"a.con", L".txt", L"nul-x",
                               L"\u8868.txt", L"\u30BD\u30D5\u30C8.doc", L"a b.txt", L"a..b"}) {
     EXPECT_EQ(Copy(source, dir_ / name, true), ERROR_SUCCESS) << Narrow(name);
     EXPECT_EQ(ReadBytes(dir_ / name), "contents") << Narrow(name);
   }
+  EXPECT_EQ(StateOf(source), sourceBefore);
 }
 
 // --- Paths that cannot work ---
@@ -298,11 +302,13 @@ TEST_P(BadPath, FailsWithItsReasonAndCreatesNothing) {
   Make(L"plain_file", "not a folder");
   CreateDirectoryW((dir_ / L"folder").c_str(), nullptr);
   const std::vector<std::wstring> before = Names(dir_.path());
+  const FileState sourceBefore = StateOf(dir_ / L"source");
   const std::wstring source = dir_ / (GetParam().source.empty() ? L"source" : GetParam().source);
   for (bool failIfExists : {true, false}) {
     EXPECT_EQ(Copy(source, dir_ / GetParam().destination, failIfExists), GetParam().error);
   }
   EXPECT_EQ(Names(dir_.path()), before);
+  EXPECT_EQ(StateOf(dir_ / L"source"), sourceBefore);
   EXPECT_EQ(Names(dir_ / L"folder\\"), std::vector<std::wstring>{});
 }
 
@@ -317,6 +323,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPathCase{"nul_in_destination", L"", L"out\0.evil"s, ERROR_INVALID_NAME},
                       BadPathCase{"nul_in_source", L"source\0.x"s, L"out", ERROR_INVALID_NAME}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A drive root chosen as the folder gives a path of the drive, two
+// backslashes and the name, which reaches the copy in that form.
+TEST_F(WinCopyTest, DriveRootWithTwoSeparatorsIsTheRoot) {
+  const std::wstring source = Make(L"source", "contents");
+  const std::wstring name = L"tolvane-root-test-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const std::wstring root = dir_.path().substr(0, 3);  // such as "C:\"
+  ASSERT_EQ(root.substr(1), L":\\");
+  ASSERT_EQ(Copy(source, root + L"\\" + name, true), ERROR_SUCCESS);
+  EXPECT_EQ(ReadBytes(root + name), "contents");
+  EXPECT_EQ(TempNames(root), std::vector<std::wstring>{});
+  DeleteFileW((root + name).c_str());
+}
 
 TEST_F(WinCopyTest, EmptyDestinationPathFails) {
   EXPECT_EQ(Copy(Make(L"source", "contents"), L"", true), ERROR_PATH_NOT_FOUND);
@@ -416,6 +435,8 @@ TEST_F(WinCopyTest, SourceStaysReadableAndTheTemporaryFileStaysPut) {
       EXPECT_FALSE(DeleteFileW((dir_ / temp).c_str())) << "a running copy's file could be deleted";
       EXPECT_FALSE(MoveFileW((dir_ / temp).c_str(), (dir_ / L"moved").c_str()));
     }
+    win32_copy::SweepLeftovers(dir_.path());
+    EXPECT_EQ(TempNames(dir_.path()), temps) << "the sweep took a running copy's file";
     return true;
   };
   ASSERT_EQ(Copy(source, dir_ / L"destination", true, progress), ERROR_SUCCESS);
@@ -423,6 +444,27 @@ TEST_F(WinCopyTest, SourceStaysReadableAndTheTemporaryFileStaysPut) {
   EXPECT_EQ(Checksum(dir_ / L"destination"), Checksum(source));
   EXPECT_FALSE(Exists(dir_ / L"moved"));
   ExpectNoTemps();
+}
+
+// What copies killed on their way left goes with the next copy into the
+// folder; anything else stays, also what only looks like a leftover.
+TEST_F(WinCopyTest, LeftoversOfKilledCopiesGoWithTheNextCopyIntoTheFolder) {
+  const std::wstring source = Make(L"source", "contents");
+  Make(L".tolvane-Abc123.tmp", "left by a killed copy");
+  Make(L".tolvane-ReadOn.tmp", "left after its attributes were set");
+  SetFileAttributesW((dir_ / L".tolvane-ReadOn.tmp").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  Make(L".tolvane-linked.tmp", "someone's file under a second name");
+  ASSERT_TRUE(CreateHardLinkW((dir_ / L"mine.txt").c_str(), (dir_ / L".tolvane-linked.tmp").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((dir_ / L".tolvane-Folder.tmp").c_str(), nullptr));
+  for (const wchar_t* name : {L".tolvane-short.tmp", L".tolvane-Abc123.tmp.txt", L"tolvane-Abc123.tmp", L"report.tmp"}) {
+    Make(name, "not a leftover");
+  }
+
+  ASSERT_EQ(Copy(source, dir_ / L"copy.txt", true), ERROR_SUCCESS);
+  EXPECT_EQ(Names(dir_.path()),
+            (std::vector<std::wstring>{L".tolvane-Abc123.tmp.txt", L".tolvane-Folder.tmp", L".tolvane-linked.tmp",
+                                       L".tolvane-short.tmp", L"copy.txt", L"mine.txt", L"report.tmp", L"source",
+                                       L"tolvane-Abc123.tmp"}));
 }
 
 TEST_F(WinCopyTest, ProgressCoversTheWholeFileInOrder) {
@@ -440,8 +482,8 @@ TEST_F(WinCopyTest, ProgressCoversTheWholeFileInOrder) {
   EXPECT_EQ(reports.front(), 0u);
   EXPECT_EQ(reports.back(), size);
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
-  // At least one report per MiB: a cancel never waits for more than that.
-  EXPECT_GE(reports.size(), 5u);
+  // Several reports per MiB: a cancel never waits for long.
+  EXPECT_GE(reports.size(), 16u);
 }
 
 // A cancel at a random moment: the destination as before, no leftovers.

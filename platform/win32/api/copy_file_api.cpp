@@ -6,8 +6,13 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <cwctype>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -26,9 +31,10 @@ constexpr std::wstring_view kTempSuffix = L".tmp";
 constexpr int kTempRandomLength = 6;
 
 // Large enough that a big file costs few system calls, small enough that a
-// progress report (and with it a cancel) comes several times a second even
-// from a slow disk.
-constexpr DWORD kBufferSize = DWORD{1} << 20;
+// progress report (and with it a cancel) comes many times a second even
+// from a slow disk. Measured under Wine, 64-512 KiB copy as fast as
+// CopyFileW, and 1 MiB pieces noticeably slower.
+constexpr DWORD kBufferSize = DWORD{256} << 10;
 
 // The longest name one folder entry may have, in UTF-16 units.
 constexpr std::size_t kMaxNameLength = 255;
@@ -213,6 +219,46 @@ DWORD CheckDestination(const DestinationPlace& place, const OpenedSource& source
   return ERROR_SUCCESS;
 }
 
+// Removes one leftover: only when nobody has it open, which a running copy
+// always has, from its first byte until the file is in place.
+void RemoveLeftover(const std::wstring& path) {
+  Handle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.valid()) return;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file.get(), &info)) return;
+  // A regular file with no other name: never a folder, a link, or a file
+  // someone linked under this name.
+  if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return;
+  if (info.nNumberOfLinks != 1) return;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic)) return;
+  }
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// A folder is swept before the first copy into it, and again once a while
+// has passed: a run of many files into one folder pays for one look.
+void SweepLeftoversNowAndThen(const std::wstring& folderPrefix) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kSweepAgainAfter = std::chrono::seconds(5);
+  static std::mutex mutex;
+  static std::map<std::wstring, Clock::time_point> lastSweep;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    const Clock::time_point now = Clock::now();
+    const auto it = lastSweep.find(folderPrefix);
+    if (it != lastSweep.end() && now - it->second < kSweepAgainAfter) return;
+    if (lastSweep.size() > 64) lastSweep.clear();
+    lastSweep[folderPrefix] = now;
+  }
+  SweepLeftovers(folderPrefix);
+}
+
 // Seeded once per process, then stepped per name: the names only need to
 // differ and be hard to guess, and the exclusive create settles a clash.
 std::uint64_t NextRandom() {
@@ -257,10 +303,10 @@ class TemporaryFile {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       std::wstring path = folderPrefix_ + RandomTempName();
-      // Readers may look, but nobody may delete or rename the file while it
-      // is written: a sweep of stale leftovers cannot take it from under a
-      // running copy.
-      HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+      // Readers may look, but nobody may delete or rename the file until it
+      // is in place: a sweep of stale leftovers cannot take it from under a
+      // running copy. DELETE lets this handle itself move it into place.
+      HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
         handle_ = Handle(handle);
@@ -325,22 +371,53 @@ DWORD CarryOverAttributes(HANDLE out, const BY_HANDLE_FILE_INFORMATION& source) 
   return ERROR_SUCCESS;
 }
 
+// Renames the open file: nobody can take it away between its last byte and
+// its new name, as a close followed by a move by name would allow.
+DWORD RenameOpenFile(HANDLE file, const std::wstring& to, bool replace) {
+  // The API wants a whole path here; a relative one would be read against
+  // the folder the program started in only by chance.
+  const DWORD length = GetFullPathNameW(to.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return GetLastError();
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(to.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return ERROR_INVALID_NAME;
+  full.resize(written);
+
+  const std::size_t nameBytes = full.size() * sizeof(wchar_t);
+  const std::size_t size = offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t);
+  const std::unique_ptr<unsigned char[]> storage(new (std::nothrow) unsigned char[size]());
+  if (!storage) return ERROR_NOT_ENOUGH_MEMORY;
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(storage.get());
+  info->ReplaceIfExists = replace ? TRUE : FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::memcpy(info->FileName, full.c_str(), nameBytes);
+  if (!SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(size))) return GetLastError();
+  return ERROR_SUCCESS;
+}
+
 DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExists) {
   const std::wstring destination = place.path();
-  // Without replacing, the move itself refuses an entry that is there, also
-  // one that appeared a moment ago: no look beforehand could promise that.
-  const DWORD flags = failIfExists ? 0 : MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   // Windows refuses to replace a read-only file, Wine does not: a look just
-  // before the move keeps a file made read-only meanwhile there as well.
+  // before the rename keeps a file made read-only meanwhile there as well.
   if (!failIfExists) {
     const DWORD attributes = GetFileAttributesW(destination.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ERROR_ACCESS_DENIED;
   }
-  if (!MoveFileExW(temp.path().c_str(), destination.c_str(), flags)) {
-    const DWORD error = GetLastError();
-    return failIfExists && error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error;
-  }
+  // Without replacing, the rename itself refuses an entry that is there,
+  // also one that appeared a moment ago: no look beforehand could promise
+  // that. With replacing, the old file goes in the same single step.
+  const DWORD error = RenameOpenFile(temp.handle(), destination, !failIfExists);
+  if (error != ERROR_SUCCESS) return failIfExists && error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error;
   temp.Release();
+  // Closing can still report a write a network drive held back. A new file
+  // that lost bytes goes again; a replacement was flushed before the old
+  // file went, so its contents are on the disk already.
+  const DWORD closed = temp.Close();
+  if (closed != ERROR_SUCCESS && failIfExists) {
+    DeleteFileW(destination.c_str());
+    return closed;
+  }
   return ERROR_SUCCESS;
 }
 
@@ -372,6 +449,17 @@ bool IsTemporaryName(std::wstring_view name) {
   return true;
 }
 
+void SweepLeftovers(const std::wstring& folderPrefix) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = folderPrefix + std::wstring(kTempPrefix) + L"*" + std::wstring(kTempSuffix);
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (IsTemporaryName(found.cFileName)) RemoveLeftover(folderPrefix + found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 void SetBeforePublishHook(std::function<void(const std::wstring& destination)> hook) {
   BeforePublishHook() = std::move(hook);
 }
@@ -390,6 +478,8 @@ std::uint32_t CopyFileWide(const std::wstring& source, const std::wstring& desti
   if (const DWORD error = CheckFileName(place.name)) return error;
   if (const DWORD error = CheckDestination(place, in, failIfExists)) return error;
 
+  SweepLeftoversNowAndThen(place.folderPrefix);
+
   TemporaryFile temp(place.folderPrefix);
   if (const DWORD error = temp.Create()) return error;
   if (const DWORD error = CopyContents(in.handle.get(), temp.handle(), in.size(), progress)) return error;
@@ -398,7 +488,6 @@ std::uint32_t CopyFileWide(const std::wstring& source, const std::wstring& desti
   // could leave the user's old file replaced by one whose blocks never
   // reached the disk. A new name puts nothing at stake.
   if (!failIfExists && !FlushFileBuffers(temp.handle())) return GetLastError();
-  if (const DWORD error = temp.Close()) return error;
 
   if (const auto& hook = BeforePublishHook()) hook(place.path());
   return Publish(temp, place, failIfExists);

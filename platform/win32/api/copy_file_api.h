@@ -30,6 +30,13 @@ std::uint32_t CheckFileName(std::wstring_view name);
 // may leave in the destination folder.
 bool IsTemporaryName(std::wstring_view name);
 
+// Removes the temporary files that copies killed on their way left in the
+// folder (given with its trailing separator): regular files of this
+// program's names that nobody holds open, so never the file of a copy that
+// is still running, in this process or another. Every copy sweeps its
+// destination folder now and then by itself.
+void SweepLeftovers(const std::wstring& folderPrefix);
+
 // Called with the destination once the new contents are complete, just
 // before they are put in place. Empty: nothing is called. For tests that
 // must put something in the copy's way at the last moment.
