@@ -24,4 +24,17 @@ if [ -n "$up" ]; then
   echo "$up"
   exit 1
 fi
+# On Win32, <windows.h> and the framework's names never meet in one file
+# (platform/win32/CMakeLists.txt): only api/*.cpp include system headers,
+# and api/*.h include nothing of the framework.
+if [ -d platform/win32 ]; then
+  system=$(grep -rlE '#[[:space:]]*include[[:space:]]+<(windows|commctrl|commdlg|shlobj|objbase)\.h>' platform/win32 |
+    grep -vE '^platform/win32/api/[^/]+\.cpp$')
+  framework=$(grep -lE '#[[:space:]]*include[[:space:]]+"framework/' platform/win32/api/* 2>/dev/null)
+  if [ -n "$system$framework" ]; then
+    echo "These Win32 files break the header rule of platform/win32/CMakeLists.txt:"
+    echo "$system$framework"
+    exit 1
+  fi
+fi
 echo "layering: app/, convert/ and framework/ include only project and standard headers"

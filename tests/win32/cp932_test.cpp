@@ -96,4 +96,27 @@ TEST_F(CodePage932Dialog, AFileTheCodePageCannotNameIsRefusedWithAMessage) {
   });
 }
 
+TEST_F(CodePage932Dialog, ATypedExtensionTheCodePageCannotHoldIsRefusedWithAMessage) {
+  TempDir tmp;
+  WriteFile(tmp / "a.txt", "a");
+  ws.chosenFolder = CString(tmp.path().string());
+  Run([&](WindowHandle main) {
+    AddFileThroughDialog(main, Utf8Path(tmp / "a.txt"));
+    SetTextOf(DialogItem(main, IDC_EXT_EDIT), Utf8(u8"한"));
+    Click(DialogItem(main, IDC_CONVERT));
+    WindowHandle refusal = WaitForOwnedDialog(main);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(HasStaticText(refusal, Utf8(u8"この名前には、このシステムの文字コードで表せない文字が含まれているため、使えません。\n\n한")));
+    PostCommand(refusal, IDOK);
+    // Without that text and without a preset, the usual warning follows;
+    // nothing was copied under another name.
+    WindowHandle warning = WaitForOwnedDialog(main, refusal);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(HasStaticText(warning, Utf8(u8"拡張子またはファイルを選択してください。")));
+    PostCommand(warning, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabledWindow(main); }));
+  });
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
 }  // namespace

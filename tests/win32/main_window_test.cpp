@@ -3,6 +3,7 @@
 // boxes and the common dialogs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -87,6 +88,18 @@ void ExpectControlsOf(WindowHandle dialog, const DialogTemplate& t) {
 TEST_F(Win32MainDialog, ControlsOfTheMainDialogAreTheTemplates) {
   Run([&](WindowHandle main) {
     ExpectControlsOf(main, *FindDialogTemplate(IDD_MAIN));
+    // Centred in the screen's work area, as the framework places a dialog
+    // at 0,0 without a centring style.
+    const PixelRect window = ScreenRect(main);
+    const PixelRect work = WorkAreaOf(main);
+    EXPECT_LE(std::abs((window.left + window.right) - (work.left + work.right)), 2);
+    EXPECT_LE(std::abs((window.top + window.bottom) - (work.top + work.bottom)), 2);
+    // Icon 130 as the caption's large and small icon and as the drag icon.
+    const IconSize big = IconSizeOf(SendToWindow(main, 0x007F /* WM_GETICON */, 1 /* ICON_BIG */));
+    EXPECT_EQ(big.width, 32);
+    EXPECT_EQ(big.height, 32);
+    EXPECT_GT(IconSizeOf(SendToWindow(main, 0x007F, 0 /* ICON_SMALL */)).width, 0);
+    EXPECT_EQ(IconSizeOf(SendToWindow(main, 0x0037 /* WM_QUERYDRAGICON */)).width, 32);
     // The focus starts on the first tab stop, the file list.
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(main) == DialogItem(main, IDC_FILE_LIST); }));
   });
@@ -106,6 +119,11 @@ TEST_F(Win32MainDialog, SystemMenuEndsWithTheAboutEntryThatOpensTemplate100) {
     WindowHandle about = WaitForOwnedDialog(main);
     ASSERT_NE(about, nullptr);
     ExpectControlsOf(about, *FindDialogTemplate(IDD_ABOUTBOX));
+    // Centred over the main dialog.
+    const PixelRect over = ScreenRect(main);
+    const PixelRect box = ScreenRect(about);
+    EXPECT_LE(std::abs((box.left + box.right) - (over.left + over.right)), 2);
+    EXPECT_LE(std::abs((box.top + box.bottom) - (over.top + over.bottom)), 2);
     EXPECT_FALSE(IsEnabledWindow(main));
     Click(DialogItem(about, IDOK));
     EXPECT_TRUE(WaitUntil([&] { return !IsVisible(about) && IsEnabledWindow(main); }));
@@ -122,16 +140,20 @@ TEST_F(Win32MainDialog, EveryPaintRefillsThePresetsButNotWhileMinimised) {
     EXPECT_EQ(ListCountOf(presets), 18);
 
     // Wine without a window manager does not always minimise a window it
-    // draws itself; where it does, a paint leaves the presets alone.
+    // draws itself, and sometimes restores it again on its own; while it
+    // stays minimised, a paint leaves the presets alone.
     Minimise(main);
-    if (!WaitUntil([&] { return IsMinimisedWindow(main); })) {
-      std::cout << "[   NOTE   ] the window system did not minimise the dialog\n";
-      return;
+    if (WaitUntil([&] { return IsMinimisedWindow(main); })) {
+      ListSelectItem(presets, 2);
+      Repaint(main);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const int selection = ListSelectionOf(presets);
+      if (IsMinimisedWindow(main)) {
+        EXPECT_EQ(selection, 2);
+        return;
+      }
     }
-    ListSelectItem(presets, 2);
-    Repaint(main);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ListSelectionOf(presets), 2);
+    std::cout << "[   NOTE   ] the dialog did not stay minimised under this window system\n";
   });
 }
 

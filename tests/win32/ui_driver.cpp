@@ -101,6 +101,32 @@ std::vector<WindowHandle> ChildrenOf(WindowHandle window) {
   return children;
 }
 
+PixelRect ScreenRect(WindowHandle window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+PixelRect WorkAreaOf(WindowHandle window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& r = monitor.rcWork;
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+IconSize IconSizeOf(std::intptr_t icon) {
+  ICONINFO info{};
+  if (icon == 0 || !GetIconInfo(reinterpret_cast<HICON>(icon), &info)) return {};
+  BITMAP mask{};
+  GetObjectW(info.hbmMask, sizeof(mask), &mask);
+  const bool hasColour = info.hbmColor != nullptr;
+  DeleteObject(info.hbmMask);
+  if (hasColour) DeleteObject(info.hbmColor);
+  // A monochrome icon's mask holds both halves, one above the other.
+  return {mask.bmWidth, hasColour ? mask.bmHeight : mask.bmHeight / 2};
+}
+
 PixelRect RectInParent(WindowHandle child) {
   RECT rect{};
   GetWindowRect(child, &rect);

@@ -37,6 +37,16 @@ bool IsVisible(WindowHandle window);
 bool IsEnabledWindow(WindowHandle window);
 bool IsMinimisedWindow(WindowHandle window);
 std::vector<WindowHandle> ChildrenOf(WindowHandle window);  // direct children, in z (creation) order
+// The window's rectangle on the screen, and the work area of its screen.
+PixelRect ScreenRect(WindowHandle window);
+PixelRect WorkAreaOf(WindowHandle window);
+// The size of an icon the window answered with (WM_GETICON,
+// WM_QUERYDRAGICON); 0 x 0 when it is no icon.
+struct IconSize {
+  int width = 0;
+  int height = 0;
+};
+IconSize IconSizeOf(std::intptr_t icon);
 // The child's rectangle in its parent's client coordinates.
 PixelRect RectInParent(WindowHandle child);
 // A rectangle in dialog units as the dialog manager maps it (MapDialogRect).
