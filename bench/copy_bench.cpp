@@ -1,6 +1,5 @@
 #include "bench/copy_bench.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/files.h"
 #include "bench/measure.h"
 
 namespace fs = std::filesystem;
@@ -21,52 +21,6 @@ namespace bench {
 namespace {
 
 using Argv = std::vector<std::string>;
-
-// Incompressible bytes, different for each seed, so that no layer below can
-// take a short cut and an old destination never equals the new one by chance.
-void FillRandom(char* data, std::size_t size, std::uint64_t& state) {
-  for (std::size_t i = 0; i + 8 <= size; i += 8) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    std::memcpy(data + i, &state, 8);
-  }
-}
-
-void WriteRandomFile(const fs::path& path, long long size, std::uint64_t seed) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + path.string());
-  std::vector<char> chunk(1 << 20);
-  std::uint64_t state = seed | 1;
-  for (long long done = 0; done < size;) {
-    const std::size_t n = static_cast<std::size_t>(std::min<long long>(chunk.size(), size - done));
-    FillRandom(chunk.data(), n, state);
-    if (write(fd, chunk.data(), n) != static_cast<ssize_t>(n)) {
-      close(fd);
-      throw std::runtime_error("cannot write " + path.string());
-    }
-    done += static_cast<long long>(n);
-  }
-  close(fd);
-}
-
-bool SameContent(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
-  const int fa = open(a.c_str(), O_RDONLY | O_CLOEXEC);
-  const int fb = open(b.c_str(), O_RDONLY | O_CLOEXEC);
-  bool same = fa >= 0 && fb >= 0;
-  std::vector<char> ba(1 << 20), bb(1 << 20);
-  while (same) {
-    const ssize_t na = read(fa, ba.data(), ba.size());
-    const ssize_t nb = read(fb, bb.data(), bb.size());
-    same = na == nb && na >= 0 && std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) == 0;
-    if (na <= 0) break;
-  }
-  if (fa >= 0) close(fa);
-  if (fb >= 0) close(fb);
-  return same;
-}
 
 struct Series {
   std::vector<double> tolvane;
@@ -112,21 +66,36 @@ void Check(bool condition, const std::string& what) {
 
 }  // namespace
 
-std::vector<Row> RunCopyBenchmarks(const Options& options, std::ostream& log) {
+fs::path CopyFolder(const Options& options) {
   const fs::path dir = fs::path(options.dir) / "copy";
   fs::create_directories(dir);
-  const long long largeBytes = static_cast<long long>(options.largeMib) << 20;
-  const std::string largeName = options.largeMib % 1024 == 0 ? std::to_string(options.largeMib / 1024) + " GiB"
-                                                             : std::to_string(options.largeMib) + " MiB";
+  return dir;
+}
 
-  // The sources are made once and kept between invocations; they are read
-  // before any timed run, so every figure is with a warm cache.
-  const fs::path largeSource = dir / "large.dat";
+std::string LargeName(const Options& options) {
+  return options.largeMib % 1024 == 0 ? std::to_string(options.largeMib / 1024) + " GiB"
+                                      : std::to_string(options.largeMib) + " MiB";
+}
+
+// Made once and kept between invocations; it is read before any timed run,
+// so every figure is with a warm cache.
+fs::path LargeSource(const Options& options, std::ostream& log) {
+  const fs::path source = CopyFolder(options) / "large.dat";
+  const long long bytes = static_cast<long long>(options.largeMib) << 20;
   std::error_code ec;
-  if (fs::file_size(largeSource, ec) != static_cast<std::uintmax_t>(largeBytes) || ec) {
-    log << "making a " << largeName << " source file...\n";
-    WriteRandomFile(largeSource, largeBytes, 0x746f6c76616e65);
+  if (fs::file_size(source, ec) != static_cast<std::uintmax_t>(bytes) || ec) {
+    log << "making a " << LargeName(options) << " source file...\n";
+    WriteRandomFile(source, bytes, 0x746f6c76616e65);
   }
+  return source;
+}
+
+std::vector<Row> RunCopyBenchmarks(const Options& options, std::ostream& log) {
+  const fs::path dir = CopyFolder(options);
+  const long long largeBytes = static_cast<long long>(options.largeMib) << 20;
+  const std::string largeName = LargeName(options);
+  const fs::path largeSource = LargeSource(options, log);
+  std::error_code ec;
   const fs::path smallSources = dir / "small";
   fs::create_directories(smallSources);
   Argv sources;

@@ -1,7 +1,9 @@
 // Tolvane's copy service against cp, on the same files in the same folder.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "bench/options.h"
@@ -10,5 +12,11 @@
 namespace bench {
 
 std::vector<Row> RunCopyBenchmarks(const Options& options, std::ostream& log);
+
+// Where the copies are made, and the large file they start from (made on
+// first use), shared with the copies under Wine.
+std::filesystem::path CopyFolder(const Options& options);
+std::filesystem::path LargeSource(const Options& options, std::ostream& log);
+std::string LargeName(const Options& options);
 
 }  // namespace bench

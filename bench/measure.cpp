@@ -25,7 +25,7 @@ double Now() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-pid_t Start(const std::vector<std::string>& argv, const Environment& extra, bool quiet) {
+pid_t Start(const std::vector<std::string>& argv, const Environment& extra, bool quiet, int outputFd) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
     const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const auto& kv) {
@@ -45,7 +45,8 @@ pid_t Start(const std::vector<std::string>& argv, const Environment& extra, bool
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   // posix_spawn is a vfork underneath: starting a child costs the same whoever it is.
@@ -83,6 +84,26 @@ RunResult Run(const std::vector<std::string>& argv) {
   }
   result.maxRssKib = std::atol(last.c_str());
   return result;
+}
+
+std::optional<std::string> Capture(const std::vector<std::string>& argv) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t pid = Start(argv, {}, false, pipeFds[1]);
+  close(pipeFds[1]);
+  std::string output;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeFds[0]);
+  if (pid < 0) return std::nullopt;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return output;
 }
 
 void Stop(pid_t pid, double timeoutSeconds) {

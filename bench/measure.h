@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +18,13 @@ double Now();
 
 // Starts argv[0] (searched in PATH) with its output discarded (its error
 // output too when quiet) and the given variables set on top of ours. Returns
-// -1 when it could not be started.
-pid_t Start(const std::vector<std::string>& argv, const Environment& extra = {}, bool quiet = false);
+// -1 when it could not be started. With outputFd its output goes there instead.
+pid_t Start(const std::vector<std::string>& argv, const Environment& extra = {}, bool quiet = false,
+            int outputFd = -1);
+
+// Runs argv to its end and returns its standard output, or nothing when it
+// could not start or did not exit with status 0.
+std::optional<std::string> Capture(const std::vector<std::string>& argv);
 
 struct RunResult {
   double seconds = 0;  // from just before the start until the exit was collected

@@ -1,8 +1,12 @@
 // Measures Tolvane against its references and prints one table.
 //
 //   bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]
-//                [--dir DIR] [--display :N] [--only copy|startup] [--verbose]
+//                [--dir DIR] [--display :N] [--only copy|startup|windows] [--verbose]
 //                [--driver PATH] [--tolvane PATH] [--baseline PATH]
+//                [--windows-program EXE --windows-baseline EXE --windows-driver EXE --wine-root DIR]
+//
+// --only windows measures the Windows build under Wine instead (bench/run.sh
+// builds it and gives the four --windows/--wine paths).
 #include <sys/statfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -18,13 +22,15 @@
 #include "bench/options.h"
 #include "bench/startup_bench.h"
 #include "bench/table.h"
+#include "bench/wine_bench.h"
 
 namespace {
 
 int Usage() {
   std::cerr << "usage: bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]\n"
-               "                    [--dir DIR] [--display :N] [--only copy|startup] [--verbose]\n"
-               "                    [--driver PATH] [--tolvane PATH] [--baseline PATH]\n";
+               "                    [--dir DIR] [--display :N] [--only copy|startup|windows] [--verbose]\n"
+               "                    [--driver PATH] [--tolvane PATH] [--baseline PATH]\n"
+               "                    [--windows-program EXE --windows-baseline EXE --windows-driver EXE --wine-root DIR]\n";
   return 2;
 }
 
@@ -63,16 +69,25 @@ int main(int argc, char** argv) {
     else if (arg == "--driver") options.driver = argv[++i];
     else if (arg == "--tolvane") options.tolvane = argv[++i];
     else if (arg == "--baseline") options.baseline = argv[++i];
+    else if (arg == "--windows-program") options.windowsProgram = argv[++i];
+    else if (arg == "--windows-baseline") options.windowsBaseline = argv[++i];
+    else if (arg == "--windows-driver") options.windowsDriver = argv[++i];
+    else if (arg == "--wine-root") options.wineRoot = argv[++i];
     else if (arg == "--only") {
       const std::string only = argv[++i];
-      options.copy = only == "copy";
-      options.startup = only == "startup";
+      options.windows = only == "windows";
+      options.copy = only == "copy" || options.windows;
+      options.startup = only == "startup" || options.windows;
       if (!options.copy && !options.startup) return Usage();
     } else {
       return Usage();
     }
   }
   if (options.runs < 1 || options.largeRuns < 1 || options.largeMib < 1 || options.smallCount < 1) return Usage();
+  if (options.windows && (options.windowsProgram.empty() || options.windowsBaseline.empty() ||
+                          options.windowsDriver.empty() || options.wineRoot.empty())) {
+    return Usage();
+  }
 
   std::filesystem::create_directories(options.dir);
   utsname system{};
@@ -86,11 +101,13 @@ int main(int argc, char** argv) {
 
   std::vector<bench::Row> rows;
   try {
-    if (options.copy) {
+    if (options.windows) {
+      rows = bench::RunWineBenchmarks(options, std::cerr);
+    } else if (options.copy) {
       const auto copyRows = bench::RunCopyBenchmarks(options, std::cerr);
       rows.insert(rows.end(), copyRows.begin(), copyRows.end());
     }
-    if (options.startup) {
+    if (options.startup && !options.windows) {
       const auto startupRows = bench::RunStartupBenchmarks(options, std::cerr);
       rows.insert(rows.end(), startupRows.begin(), startupRows.end());
     }

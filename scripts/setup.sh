@@ -18,6 +18,8 @@ packages=(
   # The Windows build: cross compiler, GoogleTest sources, Wine to run it,
   # the Japanese locale's definition for the code page 932 runs.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine locales
+  # The Windows packages: wixl makes the installer, msiinfo reads it back.
+  wixl msitools
 )
 
 missing=()

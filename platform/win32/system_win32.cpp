@@ -22,6 +22,8 @@ int PathBufferUnits(const CString& path) {
 CString DefaultDataFolder() { return CString("c:\\mydata"); }
 
 bool IsRegularFile(const CString& path) {
+  // A NUL would end the path early and name some other file.
+  if (path.bytes().find('\0') != std::string::npos) return false;
   const std::optional<std::wstring> wide = ToWide(path.bytes());
   return wide && IsRegularFileWide(*wide);
 }

@@ -18,14 +18,22 @@ namespace {
 
 using Hold = HeldCopy::Hold;
 
+// The chosen folder: a full path of the platform the tests run on.
+const char* const kOut = kNativePathStyle == PathStyle::kPosix ? "/out" : "C:\\out";
+std::string InOut(const std::string& name) { return kOut + std::string(1, PathSeparator(kNativePathStyle)) + name; }
+// A listed file, as the open-file dialog gives it.
+std::string InSrc(const std::string& name) {
+  return kNativePathStyle == PathStyle::kPosix ? "/src/" + name + ".doc" : "C:\\src\\" + name + ".doc";
+}
+
 class CopyProgressWindow : public MainDialogFixture {
  protected:
   void AddFiles(std::initializer_list<const char*> names) {
-    for (const char* name : names) AddFile(std::string("/src/") + name + ".doc");
+    for (const char* name : names) AddFile(InSrc(name));
   }
   std::vector<CString> Expect(std::initializer_list<const char*> names) {
     std::vector<CString> files;
-    for (const char* name : names) files.push_back(CString(std::string("/src/") + name + ".doc"));
+    for (const char* name : names) files.push_back(CString(InSrc(name)));
     return files;
   }
   std::vector<CString> Completed() {
@@ -72,7 +80,7 @@ TEST_F(CopyProgressWindow, AppearsAfterHalfASecondWithTheFileAndHowFarItIs) {
     EXPECT_EQ(bar.position * 4, bar.rangeUpper);
     copy.Release();
   });
-  ConvertInto("/out");
+  ConvertInto(kOut);
   EXPECT_EQ(Completed(), std::vector<CString>{CompletionMessage("report")});
   EXPECT_EQ(Files(), std::vector<CString>{});
   ASSERT_EQ(ProgressWindows(), 1);
@@ -82,7 +90,7 @@ TEST_F(CopyProgressWindow, AppearsAfterHalfASecondWithTheFileAndHowFarItIs) {
 TEST_F(CopyProgressWindow, QuickCopiesNeverShowIt) {
   AddFiles({"a", "b", "c"});
   SelectPreset(".txt");
-  ConvertInto("/out");
+  ConvertInto(kOut);
   EXPECT_EQ(ProgressWindows(), 3);
   for (const auto& call : ws.modalDialogs) EXPECT_FALSE(call.shown);
   EXPECT_EQ(Completed(), (std::vector<CString>{CompletionMessage("a"), CompletionMessage("b"), CompletionMessage("c")}));
@@ -105,7 +113,7 @@ TEST_F(CopyProgressWindow, TheMainDialogRepaintsButTakesNoCommandsMeanwhile) {
     EXPECT_TRUE(ws.IsOpen(progress));
     copy.Release();
   });
-  ConvertInto("/out");
+  ConvertInto(kOut);
   EXPECT_TRUE(ws.IsWindowEnabled(dlg));
   EXPECT_EQ(Completed(), std::vector<CString>{CompletionMessage("a")});
 }
@@ -139,7 +147,7 @@ TEST_F(CopyProgressWindow, CancelStopsTheRunAndKeepsTheEntriesNotCopied) {
       EXPECT_FALSE(ws.Window(progress).endResult.has_value());
     }, 1);
     const std::size_t before = copy.Calls().size();
-    ConvertInto("/out");
+    ConvertInto(kOut);
     const std::vector<HeldCopy::Call> calls = copy.Calls();
     ASSERT_EQ(calls.size(), before + 2);
     EXPECT_EQ(calls.back().result, ERROR_REQUEST_ABORTED);
@@ -153,11 +161,11 @@ TEST_F(CopyProgressWindow, CancelStopsTheRunAndKeepsTheEntriesNotCopied) {
 TEST_F(CopyProgressWindow, ACancelledReplacementStopsTheRunToo) {
   AddFiles({"a", "b"});
   SelectPreset(".txt");
-  copy.Exists("/a.txt");
+  copy.Exists(InOut("a.txt"));
   copy.Plan({Hold::kNone, Hold::kUntilReleased, Hold::kNone});
   ws.AnswerMessageBox(IDYES);
   WhileHeld([&](CDialog& progress) { ws.Click(progress, IDCANCEL); }, 1);
-  ConvertInto("/out");
+  ConvertInto(kOut);
   const std::vector<HeldCopy::Call> calls = copy.Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_FALSE(calls[1].failIfExists);
@@ -177,7 +185,7 @@ TEST_F(CopyProgressWindow, ACopyCompleteBeforeTheCancelCouldStopItIsAnnouncedAnd
     ws.Click(progress, IDCANCEL);
     copy.Release();
   });
-  ConvertInto("/out");
+  ConvertInto(kOut);
   EXPECT_EQ(Completed(), std::vector<CString>{CompletionMessage("a")});
   EXPECT_EQ(Files(), Expect({"b", "c"}));
 }
@@ -187,14 +195,14 @@ TEST_F(CopyProgressWindow, ACopyCompleteBeforeTheCancelCouldStopItIsAnnouncedAnd
 TEST_F(CopyProgressWindow, CancelRemovesOnlyWhatTheRunHandled) {
   AddFiles({"a", "b", "a", "c"});
   SelectPreset(".txt");
-  copy.Exists("/b.txt");
+  copy.Exists(InOut("b.txt"));
   copy.Plan({Hold::kNone, Hold::kNone, Hold::kUntilReleased, Hold::kNone});
   ws.AnswerMessageBox([&](const ScriptedWindowSystem::MessageBoxCall&) {
-    AddFile("/src/added.doc");
+    AddFile(InSrc("added"));
     return IDNO;
   });
   WhileHeld([&](CDialog& progress) { ws.Click(progress, IDCANCEL); }, 2);
-  ConvertInto("/out");
+  ConvertInto(kOut);
   EXPECT_EQ(Files(), Expect({"a", "c", "added"}));
 }
 
@@ -209,7 +217,7 @@ TEST_F(CopyProgressWindow, EndingTheProgramDuringACopyCancelsItFirst) {
     EXPECT_FALSE(ws.Window(dlg).endResult.has_value());
     EXPECT_TRUE(ws.IsOpen(progress));
   });
-  ConvertInto("/out");
+  ConvertInto(kOut);
   ASSERT_EQ(copy.Calls().size(), 1u);
   EXPECT_EQ(copy.Calls()[0].result, ERROR_REQUEST_ABORTED);
   EXPECT_EQ(ws.messageBoxes.size(), 0u);

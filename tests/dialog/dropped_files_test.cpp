@@ -53,20 +53,24 @@ CString PaddedPath(const fs::path& folder, const std::string& name, int length) 
 TEST_F(DroppedFiles, ThoseThatCannotBeListedAreNamedInOneBox) {
   const CString longest = PaddedPath(tmp.path(), "a.txt", MaxPathBuffer() - 1);
   ASSERT_EQ(longest.GetLength(), MaxPathBuffer() - 1);
-  WriteFile(tmp / "\xFFx.txt", "not UTF-8");
-  const struct {
+  struct Refused {
     const char* why;
     CString path;
-  } refused[] = {
+  };
+  std::vector<Refused> refused = {
       {"a folder", Path("sub")},
       {"a missing file", Path("none.txt")},
       {"a relative path", CString("a.txt")},
-      {"a device", CString("/dev/null")},
-      {"a name that is not UTF-8", Path("\xFFx.txt")},
+      {"a device", CString(kNativePathStyle == PathStyle::kPosix ? "/dev/null" : "C:\\NUL")},
       {"longer than the path buffer", CString(std::string(longest.bytes()).insert(tmp.path().string().size(), "/."))},
       {"a NUL byte", CString(Path("a.txt").bytes() + std::string(1, '\0') + "x")},
       {"empty", CString("")},
   };
+  if (kNativePathStyle == PathStyle::kPosix) {
+    // Only POSIX names are bytes; a Windows name is always valid text.
+    WriteFile(tmp / "\xFFx.txt", "not UTF-8");
+    refused.insert(refused.begin() + 4, Refused{"a name that is not UTF-8", Path("\xFFx.txt")});
+  }
   std::vector<CString> paths = {Path("a.txt")};
   CString expectedText(u8"次のファイルは追加できませんでした。");
   for (const auto& row : refused) {

@@ -4,7 +4,8 @@
 #
 # A test sets `artifacts` (where screenshots go) before calling start_desktop,
 # and may set `app_pid` to the program it started; the exit trap ends both
-# and removes `e2e_tmp`.
+# and removes `e2e_tmp`. It also has the file checks end-to-end tests share:
+# sources made, folders listed, contents compared.
 set -u
 export LC_ALL=C.UTF-8
 
@@ -61,7 +62,7 @@ wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 
 # Xvfb picks a free display number itself and tells it on a descriptor once
 # it takes clients, so tests running side by side never race for one.
-start_desktop() {
+start_screen() {
   [ -n "$e2e_tmp" ] || make_scratch
   rm -f "$artifacts"/*.png
   local number_file="$e2e_tmp/display"
@@ -72,6 +73,10 @@ start_desktop() {
   wait_for 10 has_display_number || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$number_file")"
   wait_for 10 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not take clients"
+}
+
+start_desktop() {
+  start_screen
   # A window manager, so windows get captions, icons and the focus as on a
   # desktop. Now and then, with tests starting side by side, it cannot open a
   # display that answers everyone else; it gives up at once, so another try.
@@ -170,3 +175,27 @@ screenshot() {
   done
   convert -size 1024x768 -depth 8 "rgb:$current" "$artifacts/$name.png" || fail "no screenshot $name"
 }
+
+# The folder $1 holds exactly the files named after it, nothing else.
+holds_exactly() {
+  local folder=$1 listing
+  shift
+  listing=$(cd "$folder" && find . -mindepth 1 -printf '%P\n' | sort)
+  [ "$listing" = "$(printf '%s\n' "$@" | sort)" ] || fail "$folder holds: $(echo $listing)"
+}
+same_bytes() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
+
+# Every file under $1 but the home folder, with its sha256.
+tree_state() { (cd "$1" && find . -type f ! -path './home/*' -print0 | sort -z | xargs -0 -r sha256sum); }
+
+# Two source files with random contents, one with a Japanese name, in a
+# fresh folder; $dest is where the copies go.
+make_sources() {
+  src="$e2e_tmp/src"
+  dest="$e2e_tmp/dest"
+  mkdir "$src" "$dest"
+  head -c 3000 /dev/urandom >"$src/報告書.txt"
+  head -c 2000 /dev/urandom >"$src/b.data.txt"
+  sources_before=$(tree_state "$src")
+}
+sources_unchanged() { [ "$(tree_state "$src")" = "$sources_before" ] || fail "a source file changed"; }

@@ -114,21 +114,11 @@ first_file_row_darkness() {
 first_file_row_blank() { [ "$(first_file_row_darkness)" -gt 200 ]; }
 first_file_row_filled() { [ "$(first_file_row_darkness)" -lt 100 ]; }
 
-# Two source files with random contents, one with a Japanese name, in a
-# fresh folder; $dest is where the copies go.
-make_sources() {
-  src="$e2e_tmp/src"
-  dest="$e2e_tmp/dest"
-  mkdir "$src" "$dest"
-  head -c 3000 /dev/urandom >"$src/報告書.txt"
-  head -c 2000 /dev/urandom >"$src/b.data.txt"
-  sources_before=$(tree_state "$src")
-  keys_for_text "報告書"
-}
 # A desktop, the sources, and Tolvane started on them.
 begin_road() {
   start_desktop
   make_sources
+  keys_for_text "報告書"
   start_tolvane
 }
 
@@ -137,16 +127,6 @@ add_both_sources() {
   add_file "$src/b.data.txt"
 }
 
-sources_unchanged() { [ "$(tree_state "$src")" = "$sources_before" ] || fail "a source file changed"; }
-
-# The folder $1 holds exactly the files named after it, nothing else.
-holds_exactly() {
-  local folder=$1 listing
-  shift
-  listing=$(cd "$folder" && find . -mindepth 1 -printf '%P\n' | sort)
-  [ "$listing" = "$(printf '%s\n' "$@" | sort)" ] || fail "$folder holds: $(echo $listing)"
-}
-same_bytes() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
 
 # Clicks into the edit box under "指定" and types $1.
 type_extension() {
@@ -154,8 +134,6 @@ type_extension() {
   type_text "$1"
 }
 
-# Every file under $1 but the home folder, with its sha256.
-tree_state() { (cd "$1" && find . -type f ! -path './home/*' -print0 | sort -z | xargs -0 -r sha256sum); }
 
 quit_tolvane() {
   press_button exit

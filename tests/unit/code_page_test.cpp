@@ -112,7 +112,13 @@ TEST(CodePage, ExactConversionsGiveTheSameNameOrNothing) {
       {"cp932 unassigned pair", CodePage::ShiftJis(), "\x85\x40", std::nullopt},
       // NEC's and IBM's codes for one kanji: both read as U+7E8A.
       {"cp932 second code of a kanji", CodePage::ShiftJis(), "\xED\x40", "\xE7\xBA\x8A"},
-      {"cp1252 undefined byte", CodePage::SingleByte(), "a\x81", std::nullopt},
+#ifdef _WIN32
+      // Windows' own table gives its five unassigned bytes the control
+      // characters of the same number, and takes them back exactly.
+      {"cp1252 unassigned byte", CodePage::SingleByte(), "a\x81", "a\xC2\x81"},
+#else
+      {"cp1252 unassigned byte", CodePage::SingleByte(), "a\x81", std::nullopt},
+#endif
       {"cp1252 accent", CodePage::SingleByte(), "caf\xE9", "caf\xC3\xA9"},
       {"utf8 valid", CodePage::Utf8(), "\xE8\xA1\xA8", "\xE8\xA1\xA8"},
       {"utf8 invalid", CodePage::Utf8(), "\xFFx", std::nullopt},

@@ -1,0 +1,67 @@
+// Times one copy under Wine, either through Tolvane's Windows copy service or
+// through CopyFileW, in the same process, so that Wine's start-up and the
+// driver itself weigh the same on both sides and only the copy is timed.
+//
+//   bench_copy_driver_win SRC DST [--replace] [--reference]
+//
+// Prints the copy's seconds on standard output; exit status 0 on success.
+// Paths are Windows paths in the active code page (ASCII in the benchmark).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench/win32/copy_service_call.h"
+
+namespace {
+
+std::wstring Wide(const char* text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
+  if (length > 1) MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+  return wide;
+}
+
+double Seconds() {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool replace = false, reference = false;
+  const char* paths[2] = {nullptr, nullptr};
+  int count = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--replace") == 0) replace = true;
+    else if (std::strcmp(argv[i], "--reference") == 0) reference = true;
+    else if (count < 2) paths[count++] = argv[i];
+    else count = 3;
+  }
+  if (count != 2) {
+    std::fputs("usage: bench_copy_driver_win SRC DST [--replace] [--reference]\n", stderr);
+    return 2;
+  }
+
+  // The wide paths are made before the clock starts: the service converts
+  // its own inside the timing, as it does in the program.
+  const std::wstring source = Wide(paths[0]), destination = Wide(paths[1]);
+  const double start = Seconds();
+  unsigned long result = 0;
+  if (reference) {
+    result = CopyFileW(source.c_str(), destination.c_str(), replace ? FALSE : TRUE) ? 0 : GetLastError();
+  } else {
+    result = CopyWithService(paths[0], paths[1], replace);
+  }
+  const double elapsed = Seconds() - start;
+  if (result != 0) {
+    std::fprintf(stderr, "bench_copy_driver_win: %s -> %s: error %lu\n", paths[0], paths[1], result);
+    return 1;
+  }
+  std::printf("%.6f\n", elapsed);
+  return 0;
+}

@@ -1,0 +1,132 @@
+#include "bench/wine_bench.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "bench/copy_bench.h"
+#include "bench/files.h"
+#include "bench/measure.h"
+#include "bench/startup_bench.h"
+
+namespace fs = std::filesystem;
+
+namespace bench {
+
+namespace {
+
+// One persistent wine server for the whole measurement, in the prefix made
+// for the benchmark: every program then starts as it would on a desktop
+// where Wine is already up, and the server is ended with its prefix.
+class WineSession {
+ public:
+  explicit WineSession(const std::string& folder) {
+    // Wine takes no relative prefix.
+    const std::string root = fs::absolute(folder).string();
+    if (!fs::is_directory(root + "/prefix")) throw std::runtime_error("no Wine prefix in " + root);
+    setenv("WINEPREFIX", (root + "/prefix").c_str(), 1);
+    setenv("HOME", (root + "/home").c_str(), 1);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
+    // Fails when a server of the prefix is up already, which serves as well.
+    Capture({"wineserver", "-p"});
+  }
+  ~WineSession() { Capture({"wineserver", "-k"}); }
+  WineSession(const WineSession&) = delete;
+  WineSession& operator=(const WineSession&) = delete;
+};
+
+// The same file as Wine's Z: drive shows it.
+std::string WindowsPath(const fs::path& path) {
+  std::string text = "Z:" + fs::absolute(path).string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+// Times the copy inside the driver, through the service or through CopyFileW,
+// alternating which goes first, after one untimed round. before() readies
+// the destination; every run starts with nothing dirty (sync).
+std::pair<double, double> CompareCopies(const Options& options, const char* name, const fs::path& source,
+                                        const fs::path& target, bool replace, void (*before)(const fs::path&),
+                                        std::ostream& log) {
+  std::vector<double> service, reference;
+  for (int run = -1; run < options.largeRuns; ++run) {
+    const bool serviceFirst = run < 0 || run % 2 == 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool isService = (turn == 0) == serviceFirst;
+      before(target);
+      sync();
+      std::vector<std::string> argv{"wine", options.windowsDriver, WindowsPath(source), WindowsPath(target)};
+      if (replace) argv.push_back("--replace");
+      if (!isService) argv.push_back("--reference");
+      const auto output = Capture(argv);
+      if (!output) throw std::runtime_error(std::string(name) + ": the copy driver failed");
+      if (run <= 0 && !SameContent(source, target)) throw std::runtime_error("wrong copy: " + target.string());
+      const double seconds = std::atof(output->c_str());
+      if (options.verbose) {
+        log << "  " << name << " run " << run + 1 << '/' << options.largeRuns << ' '
+            << (isService ? "service  " : "CopyFileW") << ' ' << Seconds(seconds) << (run < 0 ? " (warm-up)" : "")
+            << '\n';
+      }
+      if (run >= 0) (isService ? service : reference).push_back(seconds);
+    }
+  }
+  return {Median(service), Median(reference)};
+}
+
+void RemoveTarget(const fs::path& target) { fs::remove(target); }
+
+std::string Kib(double bytes) { return Fixed(bytes / 1024.0, 1) + " KiB"; }
+
+}  // namespace
+
+std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
+  WineSession session(options.wineRoot);
+  std::vector<Row> rows;
+
+  if (options.copy) {
+    const fs::path source = LargeSource(options, log);
+    const fs::path target = CopyFolder(options) / "large.out";
+    const std::string large = LargeName(options);
+    const auto seconds = [](double s) { return Seconds(s); };
+    log << "copy " << large << " to a new name under Wine...\n";
+    const auto fresh = CompareCopies(options, "new name", source, target, false, RemoveTarget, log);
+    rows.push_back(RatioRow("Windows: copy " + large + " to a new name (vs CopyFileW)", fresh.first, fresh.second,
+                            1.10, seconds));
+    // Over an old file of the same size, as an older version of a file is;
+    // from the second run on, the copy the run before left.
+    log << "copy " << large << " over an existing file under Wine...\n";
+    WriteRandomFile(target, static_cast<long long>(fs::file_size(source)), 0x6f6c64);
+    const auto over = CompareCopies(options, "replace", source, target, true, [](const fs::path&) {}, log);
+    fs::remove(target);
+    rows.push_back(RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW)", over.first,
+                            over.second, 1.10, seconds));
+  }
+
+  if (options.startup) {
+    auto startup = CompareStartup({{"wine", options.windowsProgram},
+                                   {"wine", options.windowsBaseline},
+                                   {},
+                                   MapWatch::Toolkit::kWine,
+                                   "Windows: start-up to main window shown (vs Win32 dialog)",
+                                   "Windows: resident memory 1 s after shown (vs Win32 dialog)"},
+                                  options, log);
+    rows.insert(rows.end(), startup.begin(), startup.end());
+  }
+
+  // Static: everything the program needs is inside; the baseline is the
+  // smallest program the same toolchain makes with a dialog.
+  const double programBytes = static_cast<double>(fs::file_size(options.windowsProgram));
+  const double baselineBytes = static_cast<double>(fs::file_size(options.windowsBaseline));
+  rows.push_back(Row{"Windows: Tolvane.exe size, static (vs Win32 dialog)", Kib(programBytes), Kib(baselineBytes),
+                     Fixed(programBytes / baselineBytes, 2), "reported", "-"});
+  return rows;
+}
+
+}  // namespace bench

@@ -1,0 +1,306 @@
+// The test's eyes and hands inside Wine, where xdotool falls short: finds a
+// window by its caption and a control by its id, reads texts and list
+// entries, sets a text that xdotool cannot type (Japanese), tells where a
+// control is on the screen so the test can click it as a user would, and
+// points a folder chooser at a folder (its tree takes no typed path).
+//
+//   win_probe wait WINDOW [SECONDS]     waits for WINDOW to be shown; prints its handle
+//   win_probe gone HANDLE [SECONDS]     waits for the window to be hidden or destroyed
+//   win_probe windows                   every shown top-level window: handle, pid, caption
+//   win_probe centre WINDOW ID          the control's centre in screen pixels: "X Y"
+//   win_probe text WINDOW ID            the control's text (ID 0: the window's caption)
+//   win_probe set-text WINDOW ID TEXT   sets the control's text
+//   win_probe items WINDOW ID           a list box's entries, one a line
+//   win_probe selected WINDOW ID        a list box's selected index, -1 for none
+//   win_probe choose-folder WINDOW PATH selects PATH in the folder chooser's tree
+//   win_probe close-box WINDOW          a point on the window's close box: "X Y"
+//
+// WINDOW is a caption, optionally with "/ID" appended: then only a window
+// with a control of that id matches (a message box and the main dialog can
+// share a caption). A WINDOW that starts with "#" is a window class instead
+// ("#32768": a menu that is open). Handles are printed and taken in hex. Text goes out as
+// UTF-8. Exit status 0 on success, 1 when the window or control is not
+// there (or the wait ran out), 2 on a wrong command line.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Print(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+  bytes += '\n';
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+std::wstring TextOf(HWND window) {
+  // WM_GETTEXT rather than GetWindowText: the latter does not ask a control
+  // of another process for its text.
+  const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT got = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(got));
+  return text;
+}
+
+struct Wanted {
+  std::wstring caption;
+  int childId = 0;  // 0: any
+  HWND found = nullptr;
+};
+
+Wanted ParseWindow(const std::wstring& spec) {
+  Wanted wanted{spec};
+  const std::size_t slash = spec.rfind(L'/');
+  if (slash != std::wstring::npos && slash + 1 < spec.size() &&
+      spec.find_first_not_of(L"0123456789", slash + 1) == std::wstring::npos) {
+    wanted.caption = spec.substr(0, slash);
+    wanted.childId = std::stoi(spec.substr(slash + 1));
+  }
+  return wanted;
+}
+
+BOOL CALLBACK Match(HWND window, LPARAM data) {
+  auto& wanted = *reinterpret_cast<Wanted*>(data);
+  if (!IsWindowVisible(window)) return TRUE;
+  if (wanted.caption.rfind(L"#", 0) == 0) {
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (wanted.caption != name) return TRUE;
+  } else if (TextOf(window) != wanted.caption) {
+    return TRUE;
+  }
+  if (wanted.childId != 0 && !GetDlgItem(window, wanted.childId)) return TRUE;
+  wanted.found = window;
+  return FALSE;
+}
+
+HWND Find(const std::wstring& spec) {
+  Wanted wanted = ParseWindow(spec);
+  EnumWindows(Match, reinterpret_cast<LPARAM>(&wanted));
+  return wanted.found;
+}
+
+// Polls every 20 ms: the test waits on the window, not on a guess of time.
+template <typename Condition>
+bool WaitUntil(double seconds, Condition condition) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+  while (!condition()) {
+    if (GetTickCount64() >= end) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+HWND Control(const std::wstring& spec, const wchar_t* id) {
+  HWND window = Find(spec);
+  if (!window) {
+    std::fwprintf(stderr, L"win_probe: no window '%ls'\n", spec.c_str());
+    return nullptr;
+  }
+  const int number = static_cast<int>(std::wcstol(id, nullptr, 0));
+  if (number == 0) return window;
+  HWND control = GetDlgItem(window, number);
+  if (!control) std::fwprintf(stderr, L"win_probe: '%ls' has no control %ls\n", spec.c_str(), id);
+  return control;
+}
+
+HWND Handle(const wchar_t* text) {
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(std::wcstoll(text, nullptr, 16)));
+}
+
+std::wstring Hex(HWND window) {
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%llx", static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(window)));
+  return text;
+}
+
+BOOL CALLBACK ListOne(HWND window, LPARAM) {
+  if (!IsWindowVisible(window)) return TRUE;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  wchar_t head[64];
+  std::swprintf(head, 64, L"%llx %lu ", static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(window)),
+                static_cast<unsigned long>(pid));
+  Print(head + TextOf(window));
+  return TRUE;
+}
+
+int Items(HWND list) {
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    item.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    Print(item);
+  }
+  return 0;
+}
+
+// Memory in another process, for the messages that carry an address: an
+// address means something only in the process that owns the window.
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HWND window, SIZE_T bytes) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) address_ = VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBuffer() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+  bool ok() const { return address_ != nullptr; }
+  char* at(SIZE_T offset) const { return static_cast<char*>(address_) + offset; }
+  bool Write(SIZE_T offset, const void* data, SIZE_T bytes) const {
+    return WriteProcessMemory(process_, at(offset), data, bytes, nullptr) != 0;
+  }
+  bool Read(SIZE_T offset, void* data, SIZE_T bytes) const {
+    return ReadProcessMemory(process_, at(offset), data, bytes, nullptr) != 0;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+};
+
+// The text of the item selected in the chooser's folder tree.
+std::wstring SelectedFolder(HWND chooser) {
+  HWND tree = FindWindowExW(chooser, nullptr, WC_TREEVIEWW, nullptr);
+  const LRESULT item = tree ? SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) : 0;
+  if (!item) return L"";
+  constexpr SIZE_T kChars = MAX_PATH;
+  RemoteBuffer remote(chooser, sizeof(TVITEMW) + kChars * sizeof(wchar_t));
+  if (!remote.ok()) return L"";
+  TVITEMW request{};
+  request.mask = TVIF_TEXT;
+  request.hItem = reinterpret_cast<HTREEITEM>(item);
+  request.pszText = reinterpret_cast<LPWSTR>(remote.at(sizeof(TVITEMW)));
+  request.cchTextMax = kChars;
+  wchar_t text[kChars] = L"";
+  if (!remote.Write(0, &request, sizeof request) ||
+      !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote.at(0))) ||
+      !remote.Read(sizeof(TVITEMW), text, sizeof text)) {
+    return L"";
+  }
+  text[kChars - 1] = L'\0';
+  return text;
+}
+
+// Points the chooser at path with BFFM_SETSELECTIONW, until its tree shows
+// the folder selected twice in a row: while the chooser is still settling
+// it may put its own first selection back over ours. The chooser is looked
+// up afresh each time, in case the one first seen was not yet the last.
+int ChooseFolder(const std::wstring& spec, const std::wstring& path) {
+  const std::wstring leaf = path.substr(path.find_last_of(L'\\') + 1);
+  const SIZE_T bytes = (path.size() + 1) * sizeof(wchar_t);
+  HWND chooser = nullptr;
+  std::unique_ptr<RemoteBuffer> remote;
+  int settled = 0;
+  const bool chosen = WaitUntil(20, [&] {
+    HWND now = Find(spec);
+    if (!now) return false;
+    if (now != chooser) {
+      chooser = now;
+      settled = 0;
+      remote = std::make_unique<RemoteBuffer>(chooser, bytes);
+      if (!remote->ok() || !remote->Write(0, path.c_str(), bytes)) remote.reset();
+    }
+    if (SelectedFolder(chooser) == leaf) return ++settled >= 2;
+    settled = 0;
+    if (remote) SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote->at(0)));
+    return false;
+  });
+  if (!chosen) {
+    std::fwprintf(stderr, L"win_probe: the chooser %llx shows '%ls' selected\n",
+                  static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(chooser)),
+                  chooser ? SelectedFolder(chooser).c_str() : L"");
+  }
+  return chosen ? 0 : 1;
+}
+
+// Asks the window itself what lies under each point of its caption row, so
+// the answer holds whoever draws the caption (Wine without a window manager
+// draws its own) and whatever its metrics.
+int CloseBox(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  for (LONG y = rect.top; y < rect.top + 40 && y < rect.bottom; y += 2) {
+    for (LONG x = rect.right - 1; x > rect.right - 80 && x > rect.left; x -= 2) {
+      if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+        wchar_t text[64];
+        std::swprintf(text, 64, L"%ld %ld", x - 3, y + 3);
+        Print(text);
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+int Usage() {
+  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box ...\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Usage();
+  const std::wstring command = argv[1];
+  const auto seconds = [&](int index) { return argc > index ? std::wcstod(argv[index], nullptr) : 15.0; };
+
+  if (command == L"windows") return EnumWindows(ListOne, 0), 0;
+  if (argc < 3) return Usage();
+  if (command == L"wait") {
+    HWND window = nullptr;
+    if (!WaitUntil(seconds(3), [&] { return (window = Find(argv[2])) != nullptr; })) return 1;
+    Print(Hex(window));
+    return 0;
+  }
+  if (command == L"gone") {
+    HWND window = Handle(argv[2]);
+    return WaitUntil(seconds(3), [&] { return !IsWindow(window) || !IsWindowVisible(window); }) ? 0 : 1;
+  }
+  if (command == L"choose-folder") return argc == 4 ? ChooseFolder(argv[2], argv[3]) : Usage();
+  if (command == L"close-box") {
+    HWND window = Find(argv[2]);
+    return window ? CloseBox(window) : 1;
+  }
+  if (argc < 4) return Usage();
+  HWND control = Control(argv[2], argv[3]);
+  if (!control) return 1;
+  if (command == L"centre") {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%ld %ld", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    Print(text);
+    return 0;
+  }
+  if (command == L"text") return Print(TextOf(control)), 0;
+  if (command == L"set-text" && argc == 5) {
+    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+    return 0;
+  }
+  if (command == L"items") return Items(control);
+  if (command == L"selected") {
+    Print(std::to_wstring(static_cast<long long>(SendMessageW(control, LB_GETCURSEL, 0, 0))));
+    return 0;
+  }
+  return Usage();
+}
