@@ -54,6 +54,8 @@ std::uint16_t ControlClassAtom(ControlClass controlClass) {
       return 0x0082;
     case ControlClass::kListBox:
       return 0x0083;
+    case ControlClass::kProgress:
+      return 0;
   }
   return 0x0082;
 }
@@ -106,7 +108,12 @@ std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& t) {
     } else {
       out.Word(static_cast<std::uint16_t>(item.id));
     }
-    out.Ordinal(ControlClassAtom(item.controlClass));
+    if (const std::uint16_t atom = ControlClassAtom(item.controlClass)) {
+      out.Ordinal(atom);
+    } else {
+      // The common controls' classes have names, no atoms.
+      out.Text(u8"msctls_progress32");
+    }
     ItemTitle(out, item);
     out.Word(0);  // no creation data
   }

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_window_system.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "framework/services.h"
 #include "framework/win_app.h"
@@ -21,7 +22,8 @@ std::wstring Wide(const CString& text) { return ToWideForDisplay(text.bytes()); 
 
 }  // namespace
 
-// One running dialog: the dialog manager's procedure for its window.
+// One running dialog: the dialog manager's procedure for its window, its
+// modal loop's state, and the messages the program posted to it.
 class Win32WindowSystem::DialogBinding : public DialogProcedure {
  public:
   DialogBinding(Win32WindowSystem& system, CDialog& dialog, WindowHandle owner)
@@ -30,11 +32,63 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
   CDialog& Dialog() const { return dialog_; }
   WindowHandle Window() const { return window_; }
 
+  // Shows the window unless the dialog hid itself, and runs its loop until
+  // EndModalLoop. The result given there; IDCANCEL when the loop stopped
+  // without one (its window was destroyed, or the program is quitting).
+  int RunModal() {
+    if (!ended_) {
+      if (hiddenByProgram_) {
+        // The dialog manager activated it as it gave the first control the
+        // focus; keys must not go to a window nobody sees.
+        HandActivationToOwner();
+      } else {
+        ShowTopLevel(window_, true);
+      }
+      looping_ = true;
+      RunModalLoop(window_, [this] { return ended_; });
+      looping_ = false;
+    }
+    return ended_ ? result_ : IDCANCEL;
+  }
+
+  void End(int result) {
+    result_ = result;
+    ended_ = true;
+    // An outer loop sees this when the inner one it waits for returns.
+    if (window_ != nullptr) WakeModalLoop(window_);
+  }
+
+  void ShowByProgram(bool show) {
+    hiddenByProgram_ = !show;
+    // Before its loop runs, the loop shows it.
+    if (!show || looping_) ShowTopLevel(window_, show);
+    if (!show) HandActivationToOwner();
+  }
+
+  // Queues a posted message; its notice goes through the window's queue,
+  // so posted messages keep their order among themselves and with the
+  // system's. Called with the window system's dialogsMutex_ held.
+  bool Post(const Message& message) {
+    if (window_ == nullptr) return false;
+    posted_.push_back(message);
+    if (PostToWindow(window_, PostedMessageId())) return true;
+    posted_.pop_back();
+    return false;
+  }
+
   bool OnDialogMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                        std::intptr_t& result) override {
+    if (message == PostedMessageId()) {
+      DeliverPosted(window);
+      result = 0;
+      return true;
+    }
     switch (message) {
       case WM_INITDIALOG: {
-        window_ = window;
+        {
+          const std::lock_guard<std::mutex> lock(system_.dialogsMutex_);
+          window_ = window;
+        }
         CentreWindow(window, owner_);
         bool handled = true;
         result = system_.Deliver(dialog_, window, Message{WM_INITDIALOG, 0, 0}, handled);
@@ -42,7 +96,11 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
       }
       case WM_COMMAND:
       case WM_SYSCOMMAND:
-      case WM_PAINT: {
+      case WM_PAINT:
+      case WM_TIMER:
+      // Also while a box or dialog over it keeps the window disabled: the
+      // framework decides what a close request means then.
+      case WM_CLOSE: {
         bool handled = true;
         result = system_.Deliver(dialog_, window, Message{message, wParam, lParam}, handled);
         return handled;
@@ -65,10 +123,31 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
   }
 
  private:
+  void HandActivationToOwner() {
+    if (owner_ != nullptr && IsActiveWindow(window_)) ActivateWindow(owner_);
+  }
+
+  void DeliverPosted(WindowHandle window) {
+    Message message{};
+    {
+      const std::lock_guard<std::mutex> lock(system_.dialogsMutex_);
+      if (posted_.empty()) return;
+      message = posted_.front();
+      posted_.pop_front();
+    }
+    bool handled = true;
+    system_.Deliver(dialog_, window, message, handled);
+  }
+
   Win32WindowSystem& system_;
   CDialog& dialog_;
   WindowHandle owner_;
   WindowHandle window_ = nullptr;
+  bool looping_ = false;
+  bool ended_ = false;
+  bool hiddenByProgram_ = false;
+  int result_ = IDCANCEL;
+  std::deque<Message> posted_;  // guarded by dialogsMutex_
 };
 
 std::intptr_t Win32WindowSystem::Deliver(CDialog& dialog, WindowHandle window, const Message& message,
@@ -113,24 +192,62 @@ bool Win32WindowSystem::OnHelpKey(WindowHandle window) {
   return false;
 }
 
+Win32WindowSystem::DialogBinding* Win32WindowSystem::BindingOf(const CWnd* dialog) const {
+  for (DialogBinding* binding : dialogs_) {
+    if (&binding->Dialog() == dialog) return binding;
+  }
+  return nullptr;
+}
+
 int Win32WindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) {
-  DialogBinding binding(*this, dialog, HandleOf(owner));
-  dialogs_.push_back(&binding);
+  WindowHandle ownerWindow = HandleOf(owner);
+  DialogBinding binding(*this, dialog, ownerWindow);
+  {
+    const std::lock_guard<std::mutex> lock(dialogsMutex_);
+    dialogs_.push_back(&binding);
+  }
   const HelpKeyWatch helpKey(*this);
-  // The dialog manager disables the owner while the dialog runs and enables
-  // and activates it again at the end.
-  const std::intptr_t result = RunDialogBox(BuildDialogTemplate(dialogTemplate), HandleOf(owner), binding);
-  dialogs_.erase(std::find(dialogs_.begin(), dialogs_.end(), &binding));
-  return static_cast<int>(result);
+  // The window is made hidden and shown by the loop, so that a dialog that
+  // hides itself while it starts stays hidden (the dialog manager would
+  // show it after WM_INITDIALOG, DialogBox at its loop's first idle moment).
+  DialogTemplate hidden = dialogTemplate;
+  hidden.style &= ~static_cast<DWORD>(WS_VISIBLE);
+  const bool disableOwner = ownerWindow != nullptr && IsEnabled(ownerWindow);
+  if (disableOwner) EnableInput(ownerWindow, false);
+  int result = -1;
+  if (WindowHandle window = CreateDialogWindow(BuildDialogTemplate(hidden), ownerWindow, binding)) {
+    result = binding.RunModal();
+    const bool wasActive = IsActiveWindow(window);
+    {
+      const std::lock_guard<std::mutex> lock(dialogsMutex_);
+      dialogs_.erase(std::find(dialogs_.begin(), dialogs_.end(), &binding));
+    }
+    // The owner is enabled before the dialog goes, so that the system hands
+    // the activation back to it rather than to another program's window.
+    if (disableOwner) EnableInput(ownerWindow, true);
+    if (wasActive && ownerWindow != nullptr) ActivateWindow(ownerWindow);
+    DestroyDialogWindow(window);
+  } else {
+    const std::lock_guard<std::mutex> lock(dialogsMutex_);
+    dialogs_.erase(std::find(dialogs_.begin(), dialogs_.end(), &binding));
+    if (disableOwner) EnableInput(ownerWindow, true);
+  }
+  return result;
 }
 
 void Win32WindowSystem::EndModalLoop(CDialog& dialog, int result) {
-  if (WindowHandle window = HandleOf(&dialog)) EndDialogBox(window, result);
+  if (DialogBinding* binding = BindingOf(&dialog)) binding->End(result);
 }
 
 void Win32WindowSystem::DefaultProcessing(CWnd& window, const Message& message) {
   WindowHandle handle = HandleOf(&window);
   if (handle == nullptr) return;
+  // Settled here, not by the dialog manager, which would cancel the dialog
+  // whether or not it is enabled.
+  if (message.message == WM_CLOSE) {
+    if (IsEnabled(handle)) window.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    return;
+  }
   for (auto it = deliveries_.rbegin(); it != deliveries_.rend(); ++it) {
     Delivery& delivery = **it;
     if (delivery.window == handle && delivery.message.message == message.message &&
@@ -139,9 +256,41 @@ void Win32WindowSystem::DefaultProcessing(CWnd& window, const Message& message) 
       return;
     }
   }
+  // The close command the program sent itself (WM_CLOSE above) ends the
+  // dialog as the dialog manager's close does: as its cancel button.
+  // The system's own goes to the dialog manager above, which asks with
+  // WM_CLOSE first.
+  if (message.message == WM_SYSCOMMAND && (message.wParam & 0xFFF0) == SC_CLOSE) {
+    if (BindingOf(&window) != nullptr) window.SendMessage(WM_COMMAND, MakeCommandParam(IDCANCEL, BN_CLICKED));
+    return;
+  }
   // A message the program sent itself (WM_ICONERASEBKGND while painting the
   // minimised dialog): the window's default handling, now.
   if (message.message != WM_COMMAND) DefaultWindowProcedure(handle, message.message, message.wParam, message.lParam);
+}
+
+bool Win32WindowSystem::PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Held until the notice is in the window's queue: the dialog cannot end
+  // and its window go in between.
+  const std::lock_guard<std::mutex> lock(dialogsMutex_);
+  DialogBinding* binding = BindingOf(&dialog);
+  return binding != nullptr && binding->Post(Message{message, wParam, lParam});
+}
+
+void Win32WindowSystem::SetTimer(CWnd& dialog, UINT id, UINT elapseMs) {
+  if (DialogBinding* binding = BindingOf(&dialog); binding && binding->Window()) {
+    StartTimer(binding->Window(), id, elapseMs);
+  }
+}
+
+void Win32WindowSystem::KillTimer(CWnd& dialog, UINT id) {
+  if (DialogBinding* binding = BindingOf(&dialog); binding && binding->Window()) StopTimer(binding->Window(), id);
+}
+
+void Win32WindowSystem::ShowWindow(CWnd& dialog, int command) {
+  if (DialogBinding* binding = BindingOf(&dialog); binding && binding->Window()) {
+    binding->ShowByProgram(command != SW_HIDE);
+  }
 }
 
 bool Win32WindowSystem::IsIconic(const CWnd& window) const {
@@ -239,6 +388,14 @@ std::optional<CString> Win32WindowSystem::ListGetText(const CWnd& list, int inde
   if (!text) return std::nullopt;
   // Every entry was put there from text in the active code page.
   return FromWide(*text);
+}
+
+void Win32WindowSystem::ProgressSetRange(CWnd& bar, int lower, int upper) {
+  if (WindowHandle handle = HandleOf(&bar)) ProgressRange(handle, lower, upper);
+}
+
+void Win32WindowSystem::ProgressSetPos(CWnd& bar, int position) {
+  if (WindowHandle handle = HandleOf(&bar)) ProgressPosition(handle, position);
 }
 
 CString Win32WindowSystem::GetWindowText(const CWnd& window) const {

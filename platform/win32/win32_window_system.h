@@ -1,9 +1,11 @@
-// The window system on Win32: dialogs run by the system's dialog manager
-// from templates built from the program's data, the real system menu, the
-// common dialogs and MessageBoxW. Messages reach the dialogs only through
-// CWnd::SendMessage, as on every backend.
+// The window system on Win32: dialogs made by the system's dialog manager
+// from templates built from the program's data and run in a modal loop of
+// the backend's own (so that a dialog may start hidden), the real system
+// menu, the common dialogs and MessageBoxW. Messages reach the dialogs only
+// through CWnd::SendMessage, as on every backend.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "framework/window_system.h"
@@ -22,6 +24,10 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   int RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) override;
   void EndModalLoop(CDialog& dialog, int result) override;
   void DefaultProcessing(CWnd& window, const Message& message) override;
+  bool PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetTimer(CWnd& dialog, UINT id, UINT elapseMs) override;
+  void KillTimer(CWnd& dialog, UINT id) override;
+  void ShowWindow(CWnd& dialog, int command) override;
   bool IsIconic(const CWnd& window) const override;
   bool IsWindowEnabled(const CWnd& window) const override;
   CRect GetClientRect(const CWnd& window) const override;
@@ -40,6 +46,8 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   int ListGetCurSel(const CWnd& list) const override;
   int ListSetCurSel(CWnd& list, int index) override;
   std::optional<CString> ListGetText(const CWnd& list, int index) const override;
+  void ProgressSetRange(CWnd& bar, int lower, int upper) override;
+  void ProgressSetPos(CWnd& bar, int position) override;
   CString GetWindowText(const CWnd& window) const override;
   void SetWindowText(CWnd& window, const CString& text) override;
   int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
@@ -66,6 +74,11 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   void RefuseName(CWnd* owner, const std::wstring& name);
   std::optional<CString> Accept(CWnd* owner, const std::optional<std::wstring>& name);
 
+  DialogBinding* BindingOf(const CWnd* dialog) const;
+
+  // Guards dialogs_ and their windows against PostMessage from other
+  // threads; the window's thread alone changes them.
+  mutable std::mutex dialogsMutex_;
   std::vector<DialogBinding*> dialogs_;  // open dialogs, innermost last
   std::vector<Delivery*> deliveries_;    // nested deliveries, innermost last
 };

@@ -1,6 +1,7 @@
 #include "tests/win32/ui_driver.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "platform/win32/api/text_api.h"
 
@@ -12,6 +13,13 @@ namespace {
 std::wstring Wide(const std::string& utf8) { return MultiByteToWideLossy(CP_UTF8, utf8); }
 
 std::string Utf8(const std::wstring& wide) { return WideToMultiByteLossy(CP_UTF8, wide); }
+
+BOOL CALLBACK CollectAllTopLevel(HWND window, LPARAM list) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId()) reinterpret_cast<std::vector<WindowHandle>*>(list)->push_back(window);
+  return TRUE;
+}
 
 BOOL CALLBACK CollectTopLevel(HWND window, LPARAM list) {
   DWORD process = 0;
@@ -63,6 +71,35 @@ WindowHandle WaitForOwnedDialog(WindowHandle owner, WindowHandle excluded, int t
       },
       timeoutMs);
   return found;
+}
+
+WindowHandle WaitForOwnedWindow(WindowHandle owner, const std::string& title, int timeoutMs) {
+  WindowHandle found = nullptr;
+  WaitUntil(
+      [&] {
+        std::vector<WindowHandle> windows;
+        EnumWindows(CollectAllTopLevel, reinterpret_cast<LPARAM>(&windows));
+        for (WindowHandle window : windows) {
+          if (OwnerOf(window) == owner && TextOf(window) == title) found = window;
+        }
+        return found != nullptr;
+      },
+      timeoutMs);
+  return found;
+}
+
+bool IsWindowAlive(WindowHandle window) { return IsWindow(window) != FALSE; }
+
+bool IsActive(WindowHandle window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndActive == window;
+}
+
+ProgressState ProgressOf(WindowHandle bar) {
+  PBRANGE range{};
+  SendMessageW(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+  return {range.iLow, range.iHigh, static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0))};
 }
 
 std::string ClassOf(WindowHandle window) {

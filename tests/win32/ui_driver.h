@@ -22,6 +22,11 @@ WindowHandle WaitForWindow(const std::string& title, int timeoutMs = 5000);
 // unowned) and class, other than the excluded one; nullptr when none comes.
 WindowHandle WaitForOwnedDialog(WindowHandle owner, WindowHandle excluded = nullptr, int timeoutMs = 5000);
 std::vector<WindowHandle> TopLevelWindows();
+// A top-level window of this process with the given owner and caption,
+// shown or hidden, waited for; nullptr when none comes.
+WindowHandle WaitForOwnedWindow(WindowHandle owner, const std::string& title, int timeoutMs = 5000);
+bool IsWindowAlive(WindowHandle window);
+bool IsActive(WindowHandle window);  // the active window of its thread
 
 std::string ClassOf(WindowHandle window);
 std::string TextOf(WindowHandle window);  // UTF-8
@@ -61,6 +66,15 @@ void PostSysCommand(WindowHandle window, unsigned id);   // WM_SYSCOMMAND
 void Repaint(WindowHandle window);                       // invalidates the whole window
 void PostMessageTo(WindowHandle window, unsigned message, std::uintptr_t wParam);
 int ListCountOf(WindowHandle list);
+
+// A progress bar's range and position, as the bar reports them.
+struct ProgressState {
+  int lower = 0;
+  int upper = 0;
+  int position = 0;
+  friend bool operator==(const ProgressState&, const ProgressState&) = default;
+};
+ProgressState ProgressOf(WindowHandle bar);
 int ListSelectionOf(WindowHandle list);
 void ListSelectItem(WindowHandle list, int index);
 std::vector<std::string> ListTextsOf(WindowHandle list);

@@ -26,6 +26,8 @@ int Win32MainDialog::Run(const std::function<void(WindowHandle main)>& script) {
     if (main != nullptr) script(main);
     CloseEverything([&] { return done.load(); });
   });
+  // The main window again for each run: the dialog stops being it as it ends.
+  app.m_pMainWnd = &dlg;
   const int result = dlg.DoModal();
   done = true;
   driver.join();

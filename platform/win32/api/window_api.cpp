@@ -78,17 +78,52 @@ void StartUserInterface() {
   // The folder chooser is a shell (COM) object; it needs a single-threaded
   // apartment on the thread that shows it.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
 }
 
-std::intptr_t RunDialogBox(const std::vector<std::uint16_t>& dialogTemplate, WindowHandle owner,
-                           DialogProcedure& procedure) {
-  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
-                                 owner, DialogProc, reinterpret_cast<LPARAM>(&procedure));
+WindowHandle CreateDialogWindow(const std::vector<std::uint16_t>& dialogTemplate, WindowHandle owner,
+                                DialogProcedure& procedure) {
+  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                    reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()), owner, DialogProc,
+                                    reinterpret_cast<LPARAM>(&procedure));
 }
 
-void EndDialogBox(WindowHandle dialog, std::intptr_t result) { EndDialog(dialog, result); }
+bool RunModalLoop(WindowHandle dialog, const std::function<bool()>& ended) {
+  MSG msg{};
+  while (!ended() && IsWindow(dialog)) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == -1) return true;
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    // The hooks see the message first, as in the dialog manager's own
+    // loops: that is where F1 is taken (HelpKeyWatch).
+    if (CallMsgFilterW(&msg, MSGF_DIALOGBOX)) continue;
+    if (!IsDialogMessageW(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  return true;
+}
+
+void WakeModalLoop(WindowHandle dialog) { PostMessageW(dialog, WM_NULL, 0, 0); }
+
+void DestroyDialogWindow(WindowHandle dialog) { DestroyWindow(dialog); }
+
+unsigned PostedMessageId() {
+  static const UINT id = RegisterWindowMessageW(L"Tolvane.PostedMessage");
+  return id;
+}
+
+bool PostToWindow(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  return PostMessageW(window, message, wParam, lParam) != FALSE;
+}
+
+void StartTimer(WindowHandle window, unsigned id, unsigned elapseMs) { SetTimer(window, id, elapseMs, nullptr); }
+void StopTimer(WindowHandle window, unsigned id) { KillTimer(window, id); }
 
 std::intptr_t DefaultWindowProcedure(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                      std::intptr_t lParam) {
@@ -127,6 +162,10 @@ bool IsChildOrSelf(WindowHandle parent, WindowHandle window) {
 }
 bool IsMinimised(WindowHandle window) { return IsIconic(window) != FALSE; }
 bool IsEnabled(WindowHandle window) { return IsWindowEnabled(window) != FALSE; }
+void EnableInput(WindowHandle window, bool enable) { EnableWindow(window, enable ? TRUE : FALSE); }
+bool IsActiveWindow(WindowHandle window) { return window != nullptr && GetActiveWindow() == window; }
+void ActivateWindow(WindowHandle window) { SetActiveWindow(window); }
+void ShowTopLevel(WindowHandle window, bool show) { ShowWindow(window, show ? SW_SHOW : SW_HIDE); }
 
 PixelRect ClientRect(WindowHandle window) {
   RECT rect{};
@@ -179,6 +218,11 @@ std::optional<std::wstring> ListItemText(WindowHandle list, int index) {
   if (copied == LB_ERR) return std::nullopt;
   text.resize(static_cast<std::size_t>(copied));
   return text;
+}
+
+void ProgressRange(WindowHandle bar, int lower, int upper) { SendMessageW(bar, PBM_SETRANGE32, lower, upper); }
+void ProgressPosition(WindowHandle bar, int position) {
+  SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 bool HasSystemMenu(WindowHandle window) { return GetSystemMenu(window, FALSE) != nullptr; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,12 +38,28 @@ class DialogProcedure {
                                std::intptr_t& result) = 0;
 };
 
-// Runs a modal dialog from an in-memory template through the dialog manager
-// (DialogBoxIndirectParamW): the value given to EndDialogBox, or -1 when the
-// dialog cannot be made.
-std::intptr_t RunDialogBox(const std::vector<std::uint16_t>& dialogTemplate, WindowHandle owner,
-                           DialogProcedure& procedure);
-void EndDialogBox(WindowHandle dialog, std::intptr_t result);
+// Makes a dialog's window from an in-memory template through the dialog
+// manager (CreateDialogIndirectParamW), which delivers WM_INITDIALOG before
+// it returns; nullptr when it cannot be made. The window is shown only if
+// the template has WS_VISIBLE.
+WindowHandle CreateDialogWindow(const std::vector<std::uint16_t>& dialogTemplate, WindowHandle owner,
+                                DialogProcedure& procedure);
+// A dialog's modal loop, the dialog manager's way (message filter hooks,
+// then IsDialogMessageW): runs until ended() holds, checked before each
+// message, or until the window is gone. False when it stopped for WM_QUIT,
+// which it puts back for the loop outside.
+bool RunModalLoop(WindowHandle dialog, const std::function<bool()>& ended);
+// Wakes the loop that waits for the window's thread's next message.
+void WakeModalLoop(WindowHandle dialog);
+void DestroyDialogWindow(WindowHandle dialog);
+
+// The message that stands for a message the program posted (a message of
+// this program's own, registered with the system).
+unsigned PostedMessageId();
+// PostMessageW: false when the window is gone or its queue is full.
+bool PostToWindow(WindowHandle window, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+void StartTimer(WindowHandle window, unsigned id, unsigned elapseMs);
+void StopTimer(WindowHandle window, unsigned id);
 
 // F1 in the dialog manager's modal loops. The loop reads a key before the
 // dialog manager does (WH_MSGFILTER), which is where help is looked for.
@@ -75,6 +92,11 @@ WindowHandle FocusWindow();
 bool IsChildOrSelf(WindowHandle parent, WindowHandle window);
 bool IsMinimised(WindowHandle window);
 bool IsEnabled(WindowHandle window);
+void EnableInput(WindowHandle window, bool enable);
+bool IsActiveWindow(WindowHandle window);
+void ActivateWindow(WindowHandle window);
+// Shows (and activates) or hides a top-level window.
+void ShowTopLevel(WindowHandle window, bool show);
 PixelRect ClientRect(WindowHandle window);
 int SystemMetric(int index);
 // True when F1 came without Shift, Ctrl or Alt.
@@ -93,6 +115,10 @@ int ListCount(WindowHandle list);
 int ListSelection(WindowHandle list);
 int ListSelect(WindowHandle list, int index);
 std::optional<std::wstring> ListItemText(WindowHandle list, int index);
+
+// Progress bars (msctls_progress32).
+void ProgressRange(WindowHandle bar, int lower, int upper);
+void ProgressPosition(WindowHandle bar, int position);
 
 // The system menu (GetSystemMenu without revert); false when there is none.
 bool HasSystemMenu(WindowHandle window);
