@@ -13,6 +13,7 @@
 namespace {
 
 constexpr UINT kWmHelp = 0x0053;
+constexpr UINT kWmQueryEndSession = 0x0011;
 
 // The system's icon for one of the program's icons: the same resource,
 // loaded at the size of the slot.
@@ -104,6 +105,15 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
         bool handled = true;
         result = system_.Deliver(dialog_, window, Message{message, wParam, lParam}, handled);
         return handled;
+      }
+      // The session is ending (logging out, shutting down): the program
+      // hears it as the desktop asking its windows to close, so that a copy
+      // under way stops first and leaves nothing behind. The session may end.
+      case kWmQueryEndSession: {
+        bool handled = true;
+        system_.Deliver(dialog_, window, Message{WM_CLOSE, 0, 0}, handled);
+        result = 1;
+        return true;
       }
       case WM_QUERYDRAGICON: {
         bool handled = true;

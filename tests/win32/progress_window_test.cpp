@@ -25,6 +25,7 @@ namespace {
 
 constexpr unsigned kWmKeyDown = 0x0100;
 constexpr unsigned kWmClose = 0x0010;
+constexpr unsigned kWmQueryEndSession = 0x0011;
 constexpr unsigned kVkEscape = 0x1B;
 constexpr UINT kProbe = WM_APP + 40;
 
@@ -313,19 +314,28 @@ TEST_F(Win32CopyProgress, TheWindowComesOverTheDisabledMainDialogAndItsCancelLea
 }
 
 TEST_F(Win32CopyProgress, ACloseRequestToTheDisabledMainDialogCancelsTheCopyThenEndsTheProgram) {
-  std::atomic<bool> closedByItself{false};
-  const int result = Run([&](WindowHandle main) {
-    WindowHandle progress = StartCopy(main);
-    ASSERT_NE(progress, nullptr) << "no progress window";
-    ASSERT_FALSE(IsEnabledWindow(main));
-    // As the task bar's close or the end of a session asks it.
-    PostMessageTo(main, kWmClose, 0);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowAlive(progress); }));
-    closedByItself = WaitUntil([&] { return !IsWindowAlive(main); });
-  });
-  EXPECT_TRUE(closedByItself) << "the main dialog waited for more than the copy";
-  EXPECT_EQ(result, IDCANCEL);
-  EXPECT_TRUE(OutIsEmpty());
+  const struct {
+    const char* what;
+    unsigned message;
+  } cases[] = {
+      {"the task bar's close", kWmClose},
+      {"the end of the session", kWmQueryEndSession},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    std::atomic<bool> closedByItself{false};
+    const int result = Run([&](WindowHandle main) {
+      WindowHandle progress = StartCopy(main);
+      ASSERT_NE(progress, nullptr) << "no progress window";
+      ASSERT_FALSE(IsEnabledWindow(main));
+      PostMessageTo(main, row.message, 0);
+      EXPECT_TRUE(WaitUntil([&] { return !IsWindowAlive(progress); }));
+      closedByItself = WaitUntil([&] { return !IsWindowAlive(main); });
+    });
+    EXPECT_TRUE(closedByItself) << "the main dialog waited for more than the copy";
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(OutIsEmpty());
+  }
 }
 
 }  // namespace
