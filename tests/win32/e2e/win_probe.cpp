@@ -59,13 +59,13 @@ struct Wanted {
   HWND found = nullptr;
 };
 
-Wanted ParseWindow(const std::wstring& spec) {
-  Wanted wanted{spec};
-  const std::size_t slash = spec.rfind(L'/');
-  if (slash != std::wstring::npos && slash + 1 < spec.size() &&
-      spec.find_first_not_of(L"0123456789", slash + 1) == std::wstring::npos) {
-    wanted.caption = spec.substr(0, slash);
-    wanted.childId = std::stoi(spec.substr(slash + 1));
+Wanted ParseWindow(const std::wstring& query) {
+  Wanted wanted{query};
+  const std::size_t slash = query.rfind(L'/');
+  if (slash != std::wstring::npos && slash + 1 < query.size() &&
+      query.find_first_not_of(L"0123456789", slash + 1) == std::wstring::npos) {
+    wanted.caption = query.substr(0, slash);
+    wanted.childId = std::stoi(query.substr(slash + 1));
   }
   return wanted;
 }
@@ -85,8 +85,8 @@ BOOL CALLBACK Match(HWND window, LPARAM data) {
   return FALSE;
 }
 
-HWND Find(const std::wstring& spec) {
-  Wanted wanted = ParseWindow(spec);
+HWND Find(const std::wstring& query) {
+  Wanted wanted = ParseWindow(query);
   EnumWindows(Match, reinterpret_cast<LPARAM>(&wanted));
   return wanted.found;
 }
@@ -102,16 +102,16 @@ bool WaitUntil(double seconds, Condition condition) {
   return true;
 }
 
-HWND Control(const std::wstring& spec, const wchar_t* id) {
-  HWND window = Find(spec);
+HWND Control(const std::wstring& query, const wchar_t* id) {
+  HWND window = Find(query);
   if (!window) {
-    std::fwprintf(stderr, L"win_probe: no window '%ls'\n", spec.c_str());
+    std::fwprintf(stderr, L"win_probe: no window '%ls'\n", query.c_str());
     return nullptr;
   }
   const int number = static_cast<int>(std::wcstol(id, nullptr, 0));
   if (number == 0) return window;
   HWND control = GetDlgItem(window, number);
-  if (!control) std::fwprintf(stderr, L"win_probe: '%ls' has no control %ls\n", spec.c_str(), id);
+  if (!control) std::fwprintf(stderr, L"win_probe: '%ls' has no control %ls\n", query.c_str(), id);
   return control;
 }
 
@@ -205,14 +205,14 @@ std::wstring SelectedFolder(HWND chooser) {
 // the folder selected twice in a row: while the chooser is still settling
 // it may put its own first selection back over ours. The chooser is looked
 // up afresh each time, in case the one first seen was not yet the last.
-int ChooseFolder(const std::wstring& spec, const std::wstring& path) {
+int ChooseFolder(const std::wstring& query, const std::wstring& path) {
   const std::wstring leaf = path.substr(path.find_last_of(L'\\') + 1);
   const SIZE_T bytes = (path.size() + 1) * sizeof(wchar_t);
   HWND chooser = nullptr;
   std::unique_ptr<RemoteBuffer> remote;
   int settled = 0;
   const bool chosen = WaitUntil(20, [&] {
-    HWND now = Find(spec);
+    HWND now = Find(query);
     if (!now) return false;
     if (now != chooser) {
       chooser = now;
