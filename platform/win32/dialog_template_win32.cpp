@@ -15,10 +15,15 @@ class TemplateWriter {
   }
   void Short(int value) { Word(static_cast<std::uint16_t>(static_cast<std::int16_t>(value))); }
   // A UTF-16 string with its terminating NUL; the template's texts are UTF-8.
-  void Text(const char8_t* utf8) {
-    const std::string bytes(reinterpret_cast<const char*>(utf8 ? utf8 : u8""));
-    for (wchar_t c : MultiByteToWideLossy(65001, bytes)) Word(static_cast<std::uint16_t>(c));
-    Word(0);
+  void Text(const char8_t *utf8) { Units(Converted(utf8)); }
+  // A control's text, where a first unit 0xFFFF would make the dialog
+  // manager read the next one as a resource number (an icon, say) instead
+  // of the text: that noncharacter is shown as U+FFFD, as other text the
+  // conversion cannot show is.
+  void ControlText(const char8_t *utf8) {
+    std::wstring text = Converted(utf8);
+    if (!text.empty() && text.front() == 0xFFFF) text.front() = 0xFFFD;
+    Units(text);
   }
   void Ordinal(std::uint16_t value) {
     Word(0xFFFF);
@@ -31,14 +36,22 @@ class TemplateWriter {
   std::vector<std::uint16_t> Take() { return std::move(units_); }
 
  private:
+  static std::wstring Converted(const char8_t *utf8) {
+    return MultiByteToWideLossy(65001, reinterpret_cast<const char *>(utf8 ? utf8 : u8""));
+  }
+  void Units(const std::wstring &text) {
+    for (wchar_t c : text) Word(static_cast<std::uint16_t>(c));
+    Word(0);
+  }
+
   std::vector<std::uint16_t> units_;
 };
 
-void ItemTitle(TemplateWriter& out, const DialogItemTemplate& item) {
+void ItemTitle(TemplateWriter &out, const DialogItemTemplate &item) {
   if (item.controlClass == ControlClass::kStatic && (item.style & SS_TYPEMASK) == SS_ICON && item.iconId != 0) {
     out.Ordinal(static_cast<std::uint16_t>(item.iconId));
   } else {
-    out.Text(item.text);
+    out.ControlText(item.text);
   }
 }
 
@@ -60,7 +73,7 @@ std::uint16_t ControlClassAtom(ControlClass controlClass) {
   return 0x0082;
 }
 
-std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& t) {
+std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate &t) {
   TemplateWriter out;
   const auto count = static_cast<std::uint16_t>(t.items.size());
   if (t.extended) {
@@ -89,7 +102,7 @@ std::vector<std::uint16_t> BuildDialogTemplate(const DialogTemplate& t) {
     }
     out.Text(t.fontFace);
   }
-  for (const DialogItemTemplate& item : t.items) {
+  for (const DialogItemTemplate &item : t.items) {
     out.AlignDword();
     if (t.extended) {
       out.Dword(0);  // help id
