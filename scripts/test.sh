@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tolvane and runs every test:
 #   1. the Linux build in build/ and the Windows build (MinGW-w64, run under
-#      Wine) in build-win64/, side by side, one core each;
+#      Wine) in build-win64/, built side by side, one core each, then tested;
 #   2. the sanitizer build in build-asan/ and a short run of each fuzz target.
 # The verdict covers every stage.
 set -uo pipefail
@@ -13,31 +13,32 @@ logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 jobs=$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))
 
-linux() {
-  TOLVANE_JOBS=$jobs bash scripts/build.sh &&
-    (cd "$linux_build" && ctest --output-on-failure --timeout 300 -j"$jobs")
-}
-windows() {
-  TOLVANE_JOBS=$jobs bash scripts/build_win64.sh &&
-    (cd "$win_build" && ctest --output-on-failure --timeout 300 -j"$jobs")
-  local status=$?
-  # The session's server is stopped by the tests' own clean-up; this is for
-  # a run that was cut short on the way.
-  [ -f "$win_build/wine/session.env" ] && bash tests/win32/wine_session.sh stop "$win_build"
-  return $status
-}
-
-linux >"$logs/linux.log" 2>&1 &
+# The two builds share the cores; their tests run one set after the other,
+# since the Windows tests' virtual display and Wine's desktop must not start
+# beside the Linux window tests.
+linux_build_stage() { TOLVANE_JOBS=$jobs bash scripts/build.sh; }
+windows_build_stage() { TOLVANE_JOBS=$jobs bash scripts/build_win64.sh; }
+linux_build_stage >"$logs/linux-build.log" 2>&1 &
 linux_pid=$!
-windows >"$logs/windows.log" 2>&1 &
+windows_build_stage >"$logs/windows-build.log" 2>&1 &
 windows_pid=$!
 wait "$linux_pid"; linux_status=$?
 wait "$windows_pid"; windows_status=$?
 
 echo "===== Linux build and tests ($linux_build) ====="
-cat "$logs/linux.log"
+cat "$logs/linux-build.log"
+if [ $linux_status -eq 0 ]; then
+  (cd "$linux_build" && ctest --output-on-failure --timeout 300 -j"$(nproc)"); linux_status=$?
+fi
+
 echo "===== Windows build and tests under Wine ($win_build) ====="
-cat "$logs/windows.log"
+cat "$logs/windows-build.log"
+if [ $windows_status -eq 0 ]; then
+  (cd "$win_build" && ctest --output-on-failure --timeout 300); windows_status=$?
+  # The session's server is stopped by the tests' own clean-up; this is for
+  # a run that was cut short on the way.
+  [ -f "$win_build/wine/session.env" ] && bash tests/win32/wine_session.sh stop "$win_build"
+fi
 
 echo "===== Sanitizer build and tests ====="
 bash scripts/test_sanitizers.sh; sanitizer_status=$?
