@@ -14,8 +14,8 @@ trap 'rm -rf "$logs"' EXIT
 jobs=$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))
 
 # The two builds share the cores; their tests run one set after the other,
-# since the Windows tests' virtual display and Wine's desktop must not start
-# beside the Linux window tests.
+# so that the window tests of each, which wait on windows for a bounded time,
+# are not slowed by the other set.
 linux_build_stage() { TOLVANE_JOBS=$jobs bash scripts/build.sh; }
 windows_build_stage() { TOLVANE_JOBS=$jobs bash scripts/build_win64.sh; }
 linux_build_stage >"$logs/linux-build.log" 2>&1 &

@@ -40,7 +40,15 @@ case "$action" in
     printf 'DISPLAY=:%s\nXVFB_PID=%s\n' "$(head -n1 "$root/display")" "$xvfb" >"$session"
     # Persistent before any other Wine process: a second -p would fail.
     LANG=C.UTF-8 wineserver -p </dev/null >/dev/null 2>&1
-    bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$build"
+    # A new prefix is made inside this session: its desktop must come up on
+    # the session's display, or no later program of the session can open a
+    # window.
+    (
+      # shellcheck source=/dev/null
+      . "$session"
+      export DISPLAY
+      bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$build"
+    )
     # A Japanese locale for the code page 932 runs, made in the build folder
     # rather than installed into the system.
     if [ ! -d "$root/locale/ja_JP.UTF-8" ]; then
