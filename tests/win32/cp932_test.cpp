@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
-
 // 表 and ソ end in the byte 0x5C, the backslash.
 const std::string kHyouTxt = "\x95\x5C.txt";
 const std::string kSoftDoc = "\x83\x5C\x83\x74\x83\x67.doc";

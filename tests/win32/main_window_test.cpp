@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned kWmKeyDown = 0x0100;
-constexpr unsigned kVkReturn = 0x0D;
-constexpr unsigned kVkEscape = 0x1B;
-constexpr unsigned kVkF1 = 0x70;
-
-std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
 TEST_F(Win32MainDialog, ControlsOfTheMainDialogAreTheTemplates) {
   Run([&](WindowHandle main) {

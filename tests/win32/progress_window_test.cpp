@@ -23,13 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned kWmKeyDown = 0x0100;
-constexpr unsigned kWmClose = 0x0010;
-constexpr unsigned kWmQueryEndSession = 0x0011;
-constexpr unsigned kVkEscape = 0x1B;
 constexpr UINT kProbe = WM_APP + 40;
-
-std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
 // A dialog whose parts the test fills in: what it does as it starts, with
 // the messages it is posted, and with its timers.

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "tests/win32/resource_reader.h"
+#include "tests/win32/ui_driver.h"
 
 namespace {
-
-std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
 class TolvaneResources : public ::testing::Test {
  protected:

@@ -9,7 +9,6 @@
 
 namespace {
 
-std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
 
 const char* ClassName(ControlClass controlClass) {
   switch (controlClass) {

@@ -12,6 +12,17 @@
 
 #include "platform/win32/api/window_api.h"
 
+// Messages and keys the tests send, as the system numbers them.
+inline constexpr unsigned kWmClose = 0x0010;
+inline constexpr unsigned kWmQueryEndSession = 0x0011;
+inline constexpr unsigned kWmKeyDown = 0x0100;
+inline constexpr unsigned kVkReturn = 0x0D;
+inline constexpr unsigned kVkEscape = 0x1B;
+inline constexpr unsigned kVkF1 = 0x70;
+
+// A u8 literal as the bytes the driver's UTF-8 texts are.
+inline std::string Utf8(const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); }
+
 // Waits until condition holds, polling; false after timeoutMs.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
