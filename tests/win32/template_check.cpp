@@ -9,7 +9,6 @@
 
 namespace {
 
-
 const char* ClassName(ControlClass controlClass) {
   switch (controlClass) {
     case ControlClass::kButton:
