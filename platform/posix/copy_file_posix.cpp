@@ -22,15 +22,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "framework/services.h"
+#include "platform/once_in_a_while.h"
 
 namespace {
 
@@ -504,18 +503,8 @@ void SweepLeftovers(int folder) {
 // A folder is swept before the first copy into it, and again once a while
 // has passed: a run of many files into one folder pays for one look.
 void SweepLeftoversNowAndThen(int folder, const std::string& folderPath) {
-  using Clock = std::chrono::steady_clock;
-  constexpr auto kSweepAgainAfter = std::chrono::seconds(5);
-  static std::mutex mutex;
-  static std::map<std::string, Clock::time_point> lastSweep;
-  {
-    const std::lock_guard<std::mutex> lock(mutex);
-    const Clock::time_point now = Clock::now();
-    const auto it = lastSweep.find(folderPath);
-    if (it != lastSweep.end() && now - it->second < kSweepAgainAfter) return;
-    if (lastSweep.size() > 64) lastSweep.clear();
-    lastSweep[folderPath] = now;
-  }
+  static OnceInAWhile<std::string> due(std::chrono::seconds(5));
+  if (!due.Due(folderPath)) return;
   SweepLeftovers(folder);
 }
 

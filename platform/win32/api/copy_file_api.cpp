@@ -10,11 +10,11 @@
 #include <cstddef>
 #include <cstring>
 #include <cwctype>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <utility>
+
+#include "platform/once_in_a_while.h"
 
 namespace win32_copy {
 namespace {
@@ -244,18 +244,8 @@ void RemoveLeftover(const std::wstring& path) {
 // A folder is swept before the first copy into it, and again once a while
 // has passed: a run of many files into one folder pays for one look.
 void SweepLeftoversNowAndThen(const std::wstring& folderPrefix) {
-  using Clock = std::chrono::steady_clock;
-  constexpr auto kSweepAgainAfter = std::chrono::seconds(5);
-  static std::mutex mutex;
-  static std::map<std::wstring, Clock::time_point> lastSweep;
-  {
-    const std::lock_guard<std::mutex> lock(mutex);
-    const Clock::time_point now = Clock::now();
-    const auto it = lastSweep.find(folderPrefix);
-    if (it != lastSweep.end() && now - it->second < kSweepAgainAfter) return;
-    if (lastSweep.size() > 64) lastSweep.clear();
-    lastSweep[folderPrefix] = now;
-  }
+  static OnceInAWhile<std::wstring> due(std::chrono::seconds(5));
+  if (!due.Due(folderPrefix)) return;
   SweepLeftovers(folderPrefix);
 }
 
