@@ -6,7 +6,10 @@
 #include "framework/services.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
+#include "framework/control_labels.h"
+#include "platform/win32/api/accessibility_api.h"
 #include "platform/win32/api/common_dialogs_api.h"
+#include "platform/win32/api/text_api.h"
 #include "platform/win32/dialog_template_win32.h"
 #include "platform/win32/wide_text.h"
 
@@ -21,14 +24,27 @@ IconHandle SystemIcon(HICON icon, bool small) { return icon ? ProgramIcon(icon->
 
 std::wstring Wide(const CString& text) { return ToWideForDisplay(text.bytes()); }
 
+// A list or an edit box has no text of its own to be read by, and the name
+// the accessibility library finds for it (the text just before it in the
+// template) is not the one over it on the screen: each is named by the
+// text that heads it, as every backend reads the template.
+void NameLabelledControls(WindowHandle dialog, const DialogTemplate& dialogTemplate) {
+  for (std::size_t i = 0; i < dialogTemplate.items.size(); ++i) {
+    const std::optional<std::size_t> control = LabelledControl(dialogTemplate, i);
+    if (!control || dialogTemplate.items[*control].id == -1) continue;
+    const auto* text = reinterpret_cast<const char*>(dialogTemplate.items[i].text);
+    SetAccessibleName(DialogItem(dialog, dialogTemplate.items[*control].id), MultiByteToWideLossy(65001, text));
+  }
+}
+
 }  // namespace
 
 // One running dialog: the dialog manager's procedure for its window, its
 // modal loop's state, and the messages the program posted to it.
 class Win32WindowSystem::DialogBinding : public DialogProcedure {
  public:
-  DialogBinding(Win32WindowSystem& system, CDialog& dialog, WindowHandle owner)
-      : system_(system), dialog_(dialog), owner_(owner) {}
+  DialogBinding(Win32WindowSystem& system, CDialog& dialog, const DialogTemplate& dialogTemplate, WindowHandle owner)
+      : system_(system), dialog_(dialog), template_(dialogTemplate), owner_(owner) {}
 
   CDialog& Dialog() const { return dialog_; }
   WindowHandle Window() const { return window_; }
@@ -91,6 +107,7 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
           window_ = window;
         }
         CentreWindow(window, owner_);
+        NameLabelledControls(window, template_);
         bool handled = true;
         result = system_.Deliver(dialog_, window, Message{WM_INITDIALOG, 0, 0}, handled);
         return true;
@@ -151,6 +168,7 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
 
   Win32WindowSystem& system_;
   CDialog& dialog_;
+  const DialogTemplate& template_;
   WindowHandle owner_;
   WindowHandle window_ = nullptr;
   bool looping_ = false;
@@ -211,7 +229,7 @@ Win32WindowSystem::DialogBinding* Win32WindowSystem::BindingOf(const CWnd* dialo
 
 int Win32WindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) {
   WindowHandle ownerWindow = HandleOf(owner);
-  DialogBinding binding(*this, dialog, ownerWindow);
+  DialogBinding binding(*this, dialog, dialogTemplate, ownerWindow);
   {
     const std::lock_guard<std::mutex> lock(dialogsMutex_);
     dialogs_.push_back(&binding);
