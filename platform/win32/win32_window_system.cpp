@@ -37,6 +37,31 @@ void NameLabelledControls(WindowHandle dialog, const DialogTemplate& dialogTempl
   }
 }
 
+// While a box or dialog over a window runs: the control of that window that
+// had the focus gets it back afterwards. The system disables the owner of a
+// box before it makes the box, which takes the focus from the control, so
+// the dialog manager has none to give back when the owner is active again
+// and puts it on the first control.
+class FocusKeeper {
+ public:
+  explicit FocusKeeper(WindowHandle owner) : owner_(owner), control_(FocusWindow()) {
+    if (owner_ == nullptr || control_ == owner_ || !IsChildOrSelf(owner_, control_)) control_ = nullptr;
+  }
+  ~FocusKeeper() {
+    // Not when the window is no longer the one in front (the user went to
+    // another program), nor when the control has gone.
+    if (control_ != nullptr && IsActiveWindow(owner_) && IsEnabled(owner_) && IsChildOrSelf(owner_, control_)) {
+      FocusOn(control_);
+    }
+  }
+  FocusKeeper(const FocusKeeper&) = delete;
+  FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+ private:
+  WindowHandle owner_;
+  WindowHandle control_;
+};
+
 }  // namespace
 
 // One running dialog: the dialog manager's procedure for its window, its
@@ -240,6 +265,7 @@ int Win32WindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dia
   // show it after WM_INITDIALOG, DialogBox at its loop's first idle moment).
   DialogTemplate hidden = dialogTemplate;
   hidden.style &= ~static_cast<DWORD>(WS_VISIBLE);
+  const FocusKeeper focus(ownerWindow);
   const bool disableOwner = ownerWindow != nullptr && IsEnabled(ownerWindow);
   if (disableOwner) EnableInput(ownerWindow, false);
   int result = -1;
@@ -443,11 +469,13 @@ void Win32WindowSystem::SetWindowText(CWnd& window, const CString& text) {
 }
 
 int Win32WindowSystem::MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {
+  const FocusKeeper focus(HandleOf(owner));
   return ShowMessageBox(HandleOf(owner), Wide(text), Wide(caption), type);
 }
 
 void Win32WindowSystem::RefuseName(CWnd* owner, const std::wstring& name) {
   const CString text(u8"この名前には、このシステムの文字コードで表せない文字が含まれているため、使えません。");
+  const FocusKeeper focus(HandleOf(owner));
   ShowMessageBox(HandleOf(owner), Wide(text) + L"\n\n" + name, Wide(AfxGetAppName()), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -469,9 +497,19 @@ std::optional<CString> Win32WindowSystem::GetOpenFileName(CWnd* owner, const Ope
     settings.filters.emplace_back(Wide(filter.description), Wide(filter.pattern));
   }
   settings.bufferUnits = request.maxPathBytes;
-  return Accept(owner, AskOpenFileName(HandleOf(owner), settings));
+  std::optional<std::wstring> name;
+  {
+    const FocusKeeper focus(HandleOf(owner));
+    name = AskOpenFileName(HandleOf(owner), settings);
+  }
+  return Accept(owner, name);
 }
 
 std::optional<CString> Win32WindowSystem::BrowseForFolder(CWnd* owner, const FolderRequest& request) {
-  return Accept(owner, AskFolder(HandleOf(owner), Wide(request.prompt), request.flags, MaxPathBuffer()));
+  std::optional<std::wstring> name;
+  {
+    const FocusKeeper focus(HandleOf(owner));
+    name = AskFolder(HandleOf(owner), Wide(request.prompt), request.flags, MaxPathBuffer());
+  }
+  return Accept(owner, name);
 }

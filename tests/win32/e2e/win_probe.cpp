@@ -15,6 +15,9 @@
 //   win_probe choose-folder WINDOW PATH selects PATH in the folder chooser's tree
 //   win_probe close-box WINDOW          a point on the window's close box: "X Y"
 //   win_probe handle WINDOW ID          the control's window handle
+//   win_probe focus WINDOW ID [SECONDS] waits for the keyboard focus to be on the
+//                                       control; prints the id of the control that has it
+//                                       ("none" when no control of WINDOW has it)
 //   win_probe acc WINDOW ID             what a screen reader reads for the control,
 //                                       through the accessibility library: "role|name"
 //
@@ -293,8 +296,20 @@ int Accessible(HWND control) {
   return 0;
 }
 
+// The id of the control of window that has the keyboard focus of the
+// window's thread, or 0 when none of its controls has it.
+int FocusedControl(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || info.hwndFocus == nullptr ||
+      !IsChild(window, info.hwndFocus)) {
+    return 0;
+  }
+  return GetDlgCtrlID(info.hwndFocus);
+}
+
 int Usage() {
-  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|handle|acc ...\n", stderr);
+  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|handle|acc|focus ...\n", stderr);
   return 2;
 }
 
@@ -318,6 +333,15 @@ int wmain(int argc, wchar_t** argv) {
     return WaitUntil(seconds(3), [&] { return !IsWindow(window) || !IsWindowVisible(window); }) ? 0 : 1;
   }
   if (command == L"choose-folder") return argc == 4 ? ChooseFolder(argv[2], argv[3]) : Usage();
+  if (command == L"focus" && argc >= 4) {
+    HWND window = Find(argv[2]);
+    if (!window) return 1;
+    const int wanted = static_cast<int>(std::wcstol(argv[3], nullptr, 0));
+    const bool held = WaitUntil(seconds(4), [&] { return FocusedControl(window) == wanted; });
+    const int focused = FocusedControl(window);
+    Print(focused != 0 ? std::to_wstring(focused) : L"none");
+    return held ? 0 : 1;
+  }
   if (command == L"close-box") {
     HWND window = Find(argv[2]);
     return window ? CloseBox(window) : 1;
