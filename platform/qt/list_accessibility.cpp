@@ -51,7 +51,10 @@ bool asking = false;
 QAccessibleInterface* LabelledListFactory(const QString& className, QObject* object) {
   auto* list = qobject_cast<QListWidget*>(object);
   if (asking || list == nullptr || className != QLatin1String("QListWidget")) return nullptr;
-  // The toolkit's own report, made while this factory stands aside.
+  // The toolkit's own report, made while this factory stands aside. The
+  // toolkit keeps it in its cache under the list, and then this one, which
+  // takes the list's place there (Qt 6.4; a toolkit that kept the first
+  // would leave the relation out, which the screen reader test would see).
   asking = true;
   QAccessibleInterface* toolkits = QAccessible::queryAccessibleInterface(object);
   asking = false;

@@ -3,9 +3,10 @@
 # accessibility bus with a screen reader's own client library:
 #  - every control of the main window, in the template's order, with its
 #    role, its name and the text it is labelled by;
-#  - the focus where the window starts, and back on the main window after
-#    the open-file dialog, the folder chooser and the progress window;
-#  - the overwrite question's text;
+#  - the focus where the window starts, and back on its control after the
+#    warning, the open-file dialog and the progress window;
+#  - the texts of the warning the main window owns and of the overwrite
+#    question, which has no owner;
 #  - the progress window while a copy held back by a slow disk runs: its bar
 #    reports a value that moves, the file's name and the time left are read.
 # The tree as read is left beside the screenshots (accessible_tree.txt).
@@ -38,6 +39,16 @@ a11y controls Tolvane \
   "text|指定|label:指定|" \
   "label|指定||text:指定" || fail "the main window's controls are not named and labelled as their labels say"
 a11y focus Tolvane "list|変換ファイル|label:変換ファイル|" >/dev/null || fail "the focus does not start on the file list"
+
+# A box the main window owns: its text is read, and the focus goes back.
+press_button convert
+await_window box '^Tolvane$' "$main"
+a11y texts Tolvane "拡張子またはファイルを選択してください。" >"$artifacts/warning_box.txt" ||
+  fail "the warning's text cannot be read"
+press Return
+wait_for 10 gone "$box" || fail "the warning did not close on Enter"
+back_at_main
+a11y focus Tolvane "push button|変換して保存||" >/dev/null || fail "the focus did not come back to 変換して保存"
 
 add_file "$src/large.bin"
 a11y focus Tolvane "push button|ファイル選択||" >/dev/null || fail "the focus did not come back to ファイル選択"
