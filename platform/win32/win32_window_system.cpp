@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <deque>
 
+#include "framework/control_labels.h"
 #include "framework/services.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
-#include "framework/control_labels.h"
 #include "platform/win32/api/accessibility_api.h"
 #include "platform/win32/api/common_dialogs_api.h"
 #include "platform/win32/api/text_api.h"
@@ -24,10 +24,11 @@ IconHandle SystemIcon(HICON icon, bool small) { return icon ? ProgramIcon(icon->
 
 std::wstring Wide(const CString& text) { return ToWideForDisplay(text.bytes()); }
 
-// A list or an edit box has no text of its own to be read by, and the name
-// the accessibility library finds for it (the text just before it in the
-// template) is not the one over it on the screen: each is named by the
-// text that heads it, as every backend reads the template.
+// A list or an edit box has no text of its own to be read by. What the
+// accessibility library would take instead goes by the template's order,
+// where the text before each is another control's text or none: each is
+// named by the text that heads it on the screen, as every backend reads
+// the template.
 void NameLabelledControls(WindowHandle dialog, const DialogTemplate& dialogTemplate) {
   for (std::size_t i = 0; i < dialogTemplate.items.size(); ++i) {
     const std::optional<std::size_t> control = LabelledControl(dialogTemplate, i);

@@ -56,5 +56,5 @@ start_accessibility_bus() {
 }
 
 # The screen reader's client, Debian's Python with Debian's bindings (not
-# another Python earlier on PATH).
-a11y() { /usr/bin/python3 "$a11y_client" "$1" "$app_pid" "${@:2}"; }
+# another Python earlier on PATH); -B: nothing written into the sources.
+a11y() { /usr/bin/python3 -B "$a11y_client" "$1" "$app_pid" "${@:2}"; }

@@ -3,11 +3,10 @@
 # every step (win_probe focus asks the system which control has it):
 #  - the focus starts on the file list; Tab and Shift+Tab go round the
 #    controls in the template's order;
-#  - a file added through ファイル選択 with Space, its path typed;
+#  - two files added through ファイル選択 with Space, their paths typed;
 #  - ".doc" chosen with the arrow keys; 変換して保存 with Enter; the folder
-#    chooser confirmed with Enter; the completion box with Enter;
-#  - the same again onto the existing name: the overwrite question answered
-#    with "n", then with "y";
+#    chooser confirmed with Enter; the overwrite questions for the older
+#    files there answered with "n" and "y"; the completion box with Enter;
 #  - Alt+Space opens the menu with the about box, which Enter closes;
 #  - 終了 with Space ends the program;
 #  - after every box and dialog the focus is back on the control it left.
@@ -61,7 +60,12 @@ src="$e2e_tmp/src"
 dest="$e2e_tmp/dest"
 mkdir "$src" "$dest"
 head -c 3000 /dev/urandom >"$src/notes.data.txt"
+head -c 2000 /dev/urandom >"$src/plan.txt"
 sources_before=$(tree_state "$src")
+# Older files under both names: the question keeps one and replaces the other.
+head -c 500 /dev/urandom >"$dest/notes.doc"
+head -c 700 /dev/urandom >"$dest/plan.doc"
+cp "$dest/notes.doc" "$e2e_tmp/kept.before"
 : >"$artifacts/wine_output.log"
 
 start_tolvane
@@ -71,33 +75,18 @@ for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from $((-i)) -1; done
 
 tab_from 0 2
 add_file_by_keys "$src/notes.data.txt"
-tab_from 2 -1
-convert_by_keys "$dest"
-completion notes
-focus_is $CONVERT
-holds_exactly "$dest" notes.doc
-same_bytes "$src/notes.data.txt" "$dest/notes.doc"
-
-# Onto the existing name: No keeps the file, then Yes replaces it.
-head -c 500 /dev/urandom >"$dest/notes.doc"
-cp "$dest/notes.doc" "$e2e_tmp/kept.before"
-tab_from 3 -1
-add_file_by_keys "$src/notes.data.txt"
+add_file_by_keys "$src/plan.txt"
 tab_from 2 -1
 convert_by_keys "$dest"
 overwrite notes.doc n
+overwrite plan.doc y
+completion plan
 focus_is $CONVERT
+holds_exactly "$dest" notes.doc plan.doc
 same_bytes "$e2e_tmp/kept.before" "$dest/notes.doc"
-tab_from 3 -1
-add_file_by_keys "$src/notes.data.txt"
-tab_from 2 -1
-convert_by_keys "$dest"
-overwrite notes.doc y
-completion notes
-focus_is $CONVERT
-holds_exactly "$dest" notes.doc
-same_bytes "$src/notes.data.txt" "$dest/notes.doc"
+same_bytes "$src/plan.txt" "$dest/plan.doc"
 sources_unchanged
+expect_list
 
 # The about box from the system menu: the program's entry is the last.
 press alt+space
