@@ -13,6 +13,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   openbox x11vnc
   zlib1g-dev libpng-dev xdg-utils qt6-translations-l10n
+  # The accessibility tests: a private D-Bus session, the AT-SPI bus and a
+  # screen reader's client library (for Debian's own Python).
+  dbus dbus-daemon at-spi2-core python3-pyatspi procps
   # The sanitizer build and the fuzz targets.
   clang-14 libclang-rt-14-dev llvm-14
   # The Windows build: cross compiler, GoogleTest sources, Wine to run it,

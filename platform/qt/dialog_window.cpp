@@ -18,11 +18,13 @@
 #include <QWindow>
 #include <limits>
 
+#include "framework/control_labels.h"
 #include "framework/drop_target.h"
 #include "framework/file_dialog.h"
 #include "framework/resources.h"
 #include "framework/win_app.h"
 #include "platform/qt/icon_image.h"
+#include "platform/qt/list_accessibility.h"
 #include "platform/qt/text_bridge.h"
 
 namespace {
@@ -65,6 +67,7 @@ DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate
       dialog_(dialog),
       dropTarget_(dynamic_cast<CDropTarget*>(&dialog)),
       template_(dialogTemplate) {
+  ReportListLabels();
   setAcceptDrops(dropTarget_ != nullptr);
   setFont(DialogFont(dialogTemplate));
   units_ = BaseUnitsOf(font());
@@ -99,10 +102,15 @@ void DialogWindow::CreateControls() {
     widget->installEventFilter(this);
     controls_.push_back({&item, widget});
   }
-  // A label's mnemonic moves the focus to the control that follows it.
-  for (std::size_t i = 0; i + 1 < controls_.size(); ++i) {
+  // The text over a list or an edit box is its name for a screen reader:
+  // the label's buddy, which the toolkit reports as the control's name and
+  // as the relation between the two.
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
     auto* label = qobject_cast<QLabel*>(controls_[i].widget);
-    if (label && (controls_[i].item->style & SS_NOPREFIX) == 0) label->setBuddy(controls_[i + 1].widget);
+    const std::optional<std::size_t> control = LabelledControl(template_, i);
+    if (label == nullptr || !control) continue;
+    label->setBuddy(controls_[*control].widget);
+    controls_[*control].widget->setAccessibleName(label->text());
   }
   SetTabOrder();
 }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <deque>
 
+#include "framework/control_labels.h"
 #include "framework/services.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
+#include "platform/win32/api/accessibility_api.h"
 #include "platform/win32/api/common_dialogs_api.h"
+#include "platform/win32/api/text_api.h"
 #include "platform/win32/dialog_template_win32.h"
 #include "platform/win32/wide_text.h"
 
@@ -21,14 +24,53 @@ IconHandle SystemIcon(HICON icon, bool small) { return icon ? ProgramIcon(icon->
 
 std::wstring Wide(const CString& text) { return ToWideForDisplay(text.bytes()); }
 
+// A list or an edit box has no text of its own to be read by. What the
+// accessibility library would take instead goes by the template's order,
+// where the text before each is another control's text or none: each is
+// named by the text that heads it on the screen, as every backend reads
+// the template.
+void NameLabelledControls(WindowHandle dialog, const DialogTemplate& dialogTemplate) {
+  for (std::size_t i = 0; i < dialogTemplate.items.size(); ++i) {
+    const std::optional<std::size_t> control = LabelledControl(dialogTemplate, i);
+    if (!control || dialogTemplate.items[*control].id == -1) continue;
+    const auto* text = reinterpret_cast<const char*>(dialogTemplate.items[i].text);
+    SetAccessibleName(DialogItem(dialog, dialogTemplate.items[*control].id), MultiByteToWideLossy(65001, text));
+  }
+}
+
+// While a box or dialog over a window runs: the control of that window that
+// had the focus gets it back afterwards. The system disables the owner of a
+// box before it makes the box, which takes the focus from the control, so
+// the dialog manager has none to give back when the owner is active again
+// and puts it on the first control.
+class FocusKeeper {
+ public:
+  explicit FocusKeeper(WindowHandle owner) : owner_(owner), control_(FocusWindow()) {
+    if (owner_ == nullptr || control_ == owner_ || !IsChildOrSelf(owner_, control_)) control_ = nullptr;
+  }
+  ~FocusKeeper() {
+    // Not when the window is no longer the one in front (the user went to
+    // another program), nor when the control has gone.
+    if (control_ != nullptr && IsActiveWindow(owner_) && IsEnabled(owner_) && IsChildOrSelf(owner_, control_)) {
+      FocusOn(control_);
+    }
+  }
+  FocusKeeper(const FocusKeeper&) = delete;
+  FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+ private:
+  WindowHandle owner_;
+  WindowHandle control_;
+};
+
 }  // namespace
 
 // One running dialog: the dialog manager's procedure for its window, its
 // modal loop's state, and the messages the program posted to it.
 class Win32WindowSystem::DialogBinding : public DialogProcedure {
  public:
-  DialogBinding(Win32WindowSystem& system, CDialog& dialog, WindowHandle owner)
-      : system_(system), dialog_(dialog), owner_(owner) {}
+  DialogBinding(Win32WindowSystem& system, CDialog& dialog, const DialogTemplate& dialogTemplate, WindowHandle owner)
+      : system_(system), dialog_(dialog), template_(dialogTemplate), owner_(owner) {}
 
   CDialog& Dialog() const { return dialog_; }
   WindowHandle Window() const { return window_; }
@@ -91,6 +133,7 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
           window_ = window;
         }
         CentreWindow(window, owner_);
+        NameLabelledControls(window, template_);
         bool handled = true;
         result = system_.Deliver(dialog_, window, Message{WM_INITDIALOG, 0, 0}, handled);
         return true;
@@ -151,6 +194,7 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
 
   Win32WindowSystem& system_;
   CDialog& dialog_;
+  const DialogTemplate& template_;
   WindowHandle owner_;
   WindowHandle window_ = nullptr;
   bool looping_ = false;
@@ -211,7 +255,7 @@ Win32WindowSystem::DialogBinding* Win32WindowSystem::BindingOf(const CWnd* dialo
 
 int Win32WindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) {
   WindowHandle ownerWindow = HandleOf(owner);
-  DialogBinding binding(*this, dialog, ownerWindow);
+  DialogBinding binding(*this, dialog, dialogTemplate, ownerWindow);
   {
     const std::lock_guard<std::mutex> lock(dialogsMutex_);
     dialogs_.push_back(&binding);
@@ -222,6 +266,7 @@ int Win32WindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dia
   // show it after WM_INITDIALOG, DialogBox at its loop's first idle moment).
   DialogTemplate hidden = dialogTemplate;
   hidden.style &= ~static_cast<DWORD>(WS_VISIBLE);
+  const FocusKeeper focus(ownerWindow);
   const bool disableOwner = ownerWindow != nullptr && IsEnabled(ownerWindow);
   if (disableOwner) EnableInput(ownerWindow, false);
   int result = -1;
@@ -425,11 +470,13 @@ void Win32WindowSystem::SetWindowText(CWnd& window, const CString& text) {
 }
 
 int Win32WindowSystem::MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {
+  const FocusKeeper focus(HandleOf(owner));
   return ShowMessageBox(HandleOf(owner), Wide(text), Wide(caption), type);
 }
 
 void Win32WindowSystem::RefuseName(CWnd* owner, const std::wstring& name) {
   const CString text(u8"この名前には、このシステムの文字コードで表せない文字が含まれているため、使えません。");
+  const FocusKeeper focus(HandleOf(owner));
   ShowMessageBox(HandleOf(owner), Wide(text) + L"\n\n" + name, Wide(AfxGetAppName()), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -451,9 +498,19 @@ std::optional<CString> Win32WindowSystem::GetOpenFileName(CWnd* owner, const Ope
     settings.filters.emplace_back(Wide(filter.description), Wide(filter.pattern));
   }
   settings.bufferUnits = request.maxPathBytes;
-  return Accept(owner, AskOpenFileName(HandleOf(owner), settings));
+  std::optional<std::wstring> name;
+  {
+    const FocusKeeper focus(HandleOf(owner));
+    name = AskOpenFileName(HandleOf(owner), settings);
+  }
+  return Accept(owner, name);
 }
 
 std::optional<CString> Win32WindowSystem::BrowseForFolder(CWnd* owner, const FolderRequest& request) {
-  return Accept(owner, AskFolder(HandleOf(owner), Wide(request.prompt), request.flags, MaxPathBuffer()));
+  std::optional<std::wstring> name;
+  {
+    const FocusKeeper focus(HandleOf(owner));
+    name = AskFolder(HandleOf(owner), Wide(request.prompt), request.flags, MaxPathBuffer());
+  }
+  return Accept(owner, name);
 }

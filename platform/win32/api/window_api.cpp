@@ -157,6 +157,7 @@ void CentreWindow(WindowHandle window, WindowHandle owner) {
 
 WindowHandle DialogItem(WindowHandle dialog, int id) { return GetDlgItem(dialog, id); }
 WindowHandle FocusWindow() { return GetFocus(); }
+void FocusOn(WindowHandle window) { SetFocus(window); }
 bool IsChildOrSelf(WindowHandle parent, WindowHandle window) {
   return window != nullptr && (window == parent || IsChild(parent, window));
 }

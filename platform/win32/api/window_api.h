@@ -89,6 +89,8 @@ void CentreWindow(WindowHandle window, WindowHandle owner);
 
 WindowHandle DialogItem(WindowHandle dialog, int id);
 WindowHandle FocusWindow();
+// Gives the keyboard focus to the window (SetFocus).
+void FocusOn(WindowHandle window);
 bool IsChildOrSelf(WindowHandle parent, WindowHandle window);
 bool IsMinimised(WindowHandle window);
 bool IsEnabled(WindowHandle window);

@@ -14,6 +14,12 @@
 //   win_probe selected WINDOW ID        a list box's selected index, -1 for none
 //   win_probe choose-folder WINDOW PATH selects PATH in the folder chooser's tree
 //   win_probe close-box WINDOW          a point on the window's close box: "X Y"
+//   win_probe handle WINDOW ID          the control's window handle
+//   win_probe focus WINDOW ID [SECONDS] waits for the keyboard focus to be on the
+//                                       control; prints the id of the control that has it
+//                                       ("none" when no control of WINDOW has it)
+//   win_probe acc WINDOW ID             what a screen reader reads for the control,
+//                                       through the accessibility library: "role|name"
 //
 // WINDOW is a caption, optionally with "/ID" appended: then only a window
 // with a control of that id matches (a message box and the main dialog can
@@ -23,6 +29,7 @@
 // there (or the wait ran out), 2 on a wrong command line.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -252,8 +259,57 @@ int CloseBox(HWND window) {
   return 1;
 }
 
+// The control's role and name as the accessibility library gives them to
+// a screen reader in another process: the object of the control's client
+// area, its own name and role (an empty name where the library finds none).
+int Accessible(HWND control) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IAccessible* object = nullptr;
+  HRESULT got = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                           reinterpret_cast<void**>(&object));
+  if (FAILED(got)) {
+    std::fprintf(stderr, "win_probe: AccessibleObjectFromWindow 0x%08lx\n", static_cast<unsigned long>(got));
+    got = CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object));
+  }
+  if (FAILED(got) || object == nullptr) {
+    std::fprintf(stderr, "win_probe: no accessible object (0x%08lx)\n", static_cast<unsigned long>(got));
+    return 1;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  std::wstring role = L"?";
+  VARIANT roleValue{};
+  if (SUCCEEDED(object->get_accRole(self, &roleValue)) && roleValue.vt == VT_I4) {
+    wchar_t text[128] = L"";
+    GetRoleTextW(static_cast<DWORD>(roleValue.lVal), text, 128);
+    role = text;
+  }
+  std::wstring name;
+  BSTR nameValue = nullptr;
+  if (object->get_accName(self, &nameValue) == S_OK && nameValue != nullptr) {
+    name.assign(nameValue, SysStringLen(nameValue));
+    SysFreeString(nameValue);
+  }
+  object->Release();
+  Print(role + L"|" + name);
+  return 0;
+}
+
+// The id of the control of window that has the keyboard focus of the
+// window's thread, or 0 when none of its controls has it.
+int FocusedControl(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || info.hwndFocus == nullptr ||
+      !IsChild(window, info.hwndFocus)) {
+    return 0;
+  }
+  return GetDlgCtrlID(info.hwndFocus);
+}
+
 int Usage() {
-  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box ...\n", stderr);
+  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|handle|acc|focus ...\n", stderr);
   return 2;
 }
 
@@ -277,6 +333,15 @@ int wmain(int argc, wchar_t** argv) {
     return WaitUntil(seconds(3), [&] { return !IsWindow(window) || !IsWindowVisible(window); }) ? 0 : 1;
   }
   if (command == L"choose-folder") return argc == 4 ? ChooseFolder(argv[2], argv[3]) : Usage();
+  if (command == L"focus" && argc >= 4) {
+    HWND window = Find(argv[2]);
+    if (!window) return 1;
+    const int wanted = static_cast<int>(std::wcstol(argv[3], nullptr, 0));
+    const bool held = WaitUntil(seconds(4), [&] { return FocusedControl(window) == wanted; });
+    const int focused = FocusedControl(window);
+    Print(focused != 0 ? std::to_wstring(focused) : L"none");
+    return held ? 0 : 1;
+  }
   if (command == L"close-box") {
     HWND window = Find(argv[2]);
     return window ? CloseBox(window) : 1;
@@ -298,6 +363,8 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"items") return Items(control);
+  if (command == L"acc") return Accessible(control);
+  if (command == L"handle") return Print(Hex(control)), 0;
   if (command == L"selected") {
     Print(std::to_wstring(static_cast<long long>(SendMessageW(control, LB_GETCURSEL, 0, 0))));
     return 0;

@@ -1,0 +1,115 @@
+#!/bin/bash
+# Tolvane with the keyboard alone, and where the focus is after every step,
+# as the accessibility bus reports it:
+#  - the focus starts on the file list; Tab and Shift+Tab go round the
+#    controls in the template's order;
+#  - files added through ファイル選択 with Space; a preset chosen with the
+#    arrow keys; 変換して保存 with Enter; the folder typed; the completion
+#    boxes answered with Enter; a second run answers the overwrite question
+#    with its keys;
+#  - Alt+Space opens the menu with the about box, which Enter closes;
+#  - 終了 with Space ends the program;
+#  - after every box and dialog the focus is back on the control it left.
+# The copies are checked on disk. No mouse anywhere.
+# Usage: keyboard_only.sh <Tolvane> <artifact folder>
+source "$(dirname "$0")/tolvane_user.sh"
+source "$(dirname "$0")/accessibility_bus.sh"
+
+# The main window's tab stops in the template's order, as the bus names them.
+tab_order=(
+  "list|変換ファイル|label:変換ファイル|"
+  "list|拡張子|label:拡張子|"
+  "push button|ファイル選択||"
+  "push button|変換して保存||"
+  "push button|取り消し||"
+  "push button|終了||"
+  "push button|全て取り消し||"
+  "text|指定|label:指定|"
+)
+focus_is() { a11y focus Tolvane "$1" >/dev/null || fail "the focus is not on '$1'"; }
+# The tab stop $1 steps after (or, negative, before) the one at $2, by key.
+tab_from() {
+  local from=$1 steps=$2 key=Tab i n=${#tab_order[@]}
+  [ "$steps" -lt 0 ] && key=shift+Tab
+  for ((i = 0; i < ${steps#-}; i++)); do press "$key"; done
+  focus_is "${tab_order[((from + steps) % n + n) % n]}"
+}
+
+start_desktop
+start_accessibility_bus
+make_sources
+keys_for_text "報告書"
+start_tolvane
+focus_is "${tab_order[0]}"
+# Once round forwards and once back, a step at a time.
+for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from "$i" 1; done
+for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from $((-i)) -1; done
+
+# Files, through ファイル選択 pressed with Space.
+tab_from 0 2
+for file in "$src/報告書.txt" "$src/b.data.txt"; do
+  press space
+  fill_name_and_confirm '^開く$' "$file"
+  back_at_main
+  focus_is "push button|ファイル選択||"
+done
+
+# ".doc", the second preset, by arrow keys; then 変換して保存 with Enter.
+tab_from 2 -1
+press Home Down
+wait_for 5 preset_highlighted || fail "no preset shows as selected"
+tab_from 1 2
+press Return
+choose_folder "$dest"
+answer_box '^Tolvane$' Return
+answer_box '^Tolvane$' Return
+back_at_main
+focus_is "push button|変換して保存||"
+holds_exactly "$dest" 報告書.doc b.doc
+same_bytes "$src/報告書.txt" "$dest/報告書.doc"
+same_bytes "$src/b.data.txt" "$dest/b.doc"
+
+# Again onto the same names: No keeps the first, Yes replaces the second.
+head -c 500 /dev/urandom >"$dest/報告書.doc"
+head -c 700 /dev/urandom >"$dest/b.doc"
+cp "$dest/報告書.doc" "$e2e_tmp/kept.before"
+tab_from 3 -1
+for file in "$src/報告書.txt" "$src/b.data.txt"; do
+  press space
+  fill_name_and_confirm '^開く$' "$file"
+  back_at_main
+done
+tab_from 2 -1
+press Home Down
+wait_for 5 preset_highlighted || fail "no preset shows as selected"
+tab_from 1 2
+press Return
+choose_folder "$dest"
+answer_box '^上書き$' alt+n
+answer_box '^上書き$' alt+y
+answer_box '^Tolvane$' Return
+back_at_main
+focus_is "push button|変換して保存||"
+holds_exactly "$dest" 報告書.doc b.doc
+same_bytes "$e2e_tmp/kept.before" "$dest/報告書.doc"
+same_bytes "$src/b.data.txt" "$dest/b.doc"
+sources_unchanged
+
+# The about box from the dialog's menu.
+press alt+space
+wait_for 5 has_popup Tolvane || fail "Alt+Space opened no menu"
+press a
+answer_box 'ﾊﾞｰｼﾞｮﾝ情報$' Return about_box
+back_at_main
+focus_is "push button|変換して保存||"
+
+# 終了, two stops on, with Space.
+tab_from 3 2
+press space
+exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_for 10 exited || fail "Tolvane did not exit on 終了"
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "Tolvane exited with $status"
+echo PASS

@@ -1,0 +1,104 @@
+#!/bin/bash
+# Tolvane.exe under Wine with the keyboard alone, the focus checked after
+# every step (win_probe focus asks the system which control has it):
+#  - the focus starts on the file list; Tab and Shift+Tab go round the
+#    controls in the template's order;
+#  - two files added through ファイル選択 with Space, their paths typed;
+#  - ".doc" chosen with the arrow keys; 変換して保存 with Enter; the folder
+#    chooser confirmed with Enter; the overwrite questions for the older
+#    files there answered with "n" and "y"; the completion box with Enter;
+#  - Alt+Space opens the menu with the about box, which Enter closes;
+#  - 終了 with Space ends the program;
+#  - after every box and dialog the focus is back on the control it left.
+# The copies are checked on disk. No mouse anywhere; win_probe only points
+# the folder chooser's tree at the folder, which takes no typed path under
+# Wine.
+# Usage: keyboard_only.sh <Tolvane.exe> <win_probe.exe> <artifact folder>
+source "$(dirname "$0")/tolvane_win_user.sh"
+
+tab_order=($FILE_LIST $PRESETS $SELECT $CONVERT $REMOVE $EXIT $REMOVE_ALL $EXT_EDIT)
+focus_is() {
+  local on
+  on=$(probe focus "$MAIN" "$1") || fail "the focus is on '$on', not on control $1"
+}
+# The tab stop $2 steps after (or, negative, before) the one at index $1.
+tab_from() {
+  local from=$1 steps=$2 key=Tab i n=${#tab_order[@]}
+  [ "$steps" -lt 0 ] && key=shift+Tab
+  for ((i = 0; i < ${steps#-}; i++)); do press "$key"; done
+  focus_is "${tab_order[((from + steps) % n + n) % n]}"
+}
+
+# Adds the file $1 through the focused ファイル選択, its path typed.
+add_file_by_keys() {
+  local dialog
+  press space
+  await dialog "$OPEN_DIALOG"
+  press ctrl+a
+  type_text "$(windows_path "$1")"
+  press Return
+  await_gone "$dialog" "$OPEN_DIALOG"
+  focus_is $SELECT
+}
+# 変換して保存 from the preset list: ".doc" by arrow keys, two tabs on, Enter;
+# the folder $1 chosen and confirmed with Enter.
+convert_by_keys() {
+  local chooser
+  press Home Down
+  preset_is() { [ "$(probe selected "$MAIN" $PRESETS)" = 1 ]; }
+  wait_for 5 preset_is || fail "the arrow keys chose no .doc"
+  tab_from 1 2
+  press Return
+  await chooser "$CHOOSER"
+  probe choose-folder "$CHOOSER" "$(windows_path "$1")" || fail "the chooser did not take $1"
+  press Return
+  await_gone "$chooser" "$CHOOSER"
+}
+
+start_wine_desktop
+src="$e2e_tmp/src"
+dest="$e2e_tmp/dest"
+mkdir "$src" "$dest"
+head -c 3000 /dev/urandom >"$src/notes.data.txt"
+head -c 2000 /dev/urandom >"$src/plan.txt"
+sources_before=$(tree_state "$src")
+# Older files under both names: the question keeps one and replaces the other.
+head -c 500 /dev/urandom >"$dest/notes.doc"
+head -c 700 /dev/urandom >"$dest/plan.doc"
+cp "$dest/notes.doc" "$e2e_tmp/kept.before"
+: >"$artifacts/wine_output.log"
+
+start_tolvane
+focus_is $FILE_LIST
+for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from "$i" 1; done
+for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from $((-i)) -1; done
+
+tab_from 0 2
+add_file_by_keys "$src/notes.data.txt"
+add_file_by_keys "$src/plan.txt"
+tab_from 2 -1
+convert_by_keys "$dest"
+overwrite notes.doc n
+overwrite plan.doc y
+completion plan
+focus_is $CONVERT
+holds_exactly "$dest" notes.doc plan.doc
+same_bytes "$e2e_tmp/kept.before" "$dest/notes.doc"
+same_bytes "$src/plan.txt" "$dest/plan.doc"
+sources_unchanged
+expect_list
+
+# The about box from the system menu: the program's entry is the last.
+press alt+space
+await menu "#32768"
+press End Return
+await about "$ABOUT"
+press Return
+await_gone "$about" "$ABOUT"
+focus_is $CONVERT
+
+# 終了, two stops on, with Space.
+tab_from 3 2
+press space
+expect_ended 終了
+echo PASS
