@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <map>
 
@@ -85,9 +84,6 @@ HelpKeyWatch::~HelpKeyWatch() {
 }
 
 void StartUserInterface() {
-  // The folder chooser is a shell (COM) object; it needs a single-threaded
-  // apartment on the thread that shows it.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
 }
@@ -125,6 +121,11 @@ void DestroyDialogWindow(WindowHandle dialog) { DestroyWindow(dialog); }
 
 unsigned PostedMessageId() {
   static const UINT id = RegisterWindowMessageW(L"Tolvane.PostedMessage");
+  return id;
+}
+
+unsigned FilesMessageId() {
+  static const UINT id = RegisterWindowMessageW(L"Tolvane.Files");
   return id;
 }
 
