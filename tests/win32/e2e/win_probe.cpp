@@ -14,6 +14,11 @@
 //   win_probe selected WINDOW ID        a list box's selected index, -1 for none
 //   win_probe choose-folder WINDOW PATH selects PATH in the folder chooser's tree
 //   win_probe close-box WINDOW          a point on the window's close box: "X Y"
+//   win_probe drag WINDOW ID FILE...    drags the files, as Explorer offers them (CF_HDROP;
+//                                       copy, move or link), from this process onto the
+//                                       control's top left corner and lets go there; prints the effect the
+//                                       target showed before the drop and the drop's:
+//                                       "copy copy", "none none"
 //
 // WINDOW is a caption, optionally with "/ID" appended: then only a window
 // with a control of that id matches (a message box and the main dialog can
@@ -23,9 +28,11 @@
 // there (or the wait ran out), 2 on a wrong command line.
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -252,8 +259,125 @@ int CloseBox(HWND window) {
   return 1;
 }
 
+// The files of a drag, as Explorer hands them over: a CF_HDROP block.
+class FilesData final : public IDataObject {
+ public:
+  explicit FilesData(const std::vector<std::wstring>& files) {
+    std::wstring names;
+    for (const std::wstring& file : files) names += file + L'\0';
+    names += L'\0';
+    bytes_ = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    block_.resize(bytes_);
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.fWide = TRUE;
+    std::memcpy(block_.data(), &header, sizeof header);
+    std::memcpy(block_.data() + sizeof header, names.data(), names.size() * sizeof(wchar_t));
+  }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject)) {
+      *object = static_cast<IDataObject*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references_; }  // lives on the stack
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, bytes_);
+    if (copy == nullptr) return E_OUTOFMEMORY;
+    std::memcpy(GlobalLock(copy), block_.data(), bytes_);
+    GlobalUnlock(copy);
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = copy;
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+    return format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+    out->ptd = nullptr;
+    return DATA_S_SAMEFORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
+    if (direction != DATADIR_GET) return E_NOTIMPL;
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    return SHCreateStdEnumFmtEtc(1, &format, formats);
+  }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+ private:
+  ULONG references_ = 1;
+  std::vector<char> block_;
+  SIZE_T bytes_ = 0;
+};
+
+// Holds the drag over the target until the target has answered it a few
+// times, then lets go: the drop lands where the pointer was put.
+class HandThatLetsGo final : public IDropSource {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropSource)) {
+      *object = static_cast<IDropSource*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+    if (escape) return DRAGDROP_S_CANCEL;
+    return answers_ >= 3 ? DRAGDROP_S_DROP : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
+    shown = effect;
+    ++answers_;
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+  }
+  DWORD shown = DROPEFFECT_NONE;
+
+ private:
+  int answers_ = 0;
+};
+
+const wchar_t* EffectName(DWORD effect) {
+  if (effect == DROPEFFECT_COPY) return L"copy";
+  if (effect == DROPEFFECT_NONE) return L"none";
+  return L"other";
+}
+
+int Drag(HWND control, const std::vector<std::wstring>& files) {
+  if (FAILED(OleInitialize(nullptr))) return 1;
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  // Near the control's top left corner rather than its middle, where a box
+  // centred on the screen may lie over it.
+  SetCursorPos(rect.left + 8, rect.top + 8);
+  FilesData data(files);
+  HandThatLetsGo hand;
+  DWORD effect = DROPEFFECT_NONE;
+  const HRESULT result =
+      DoDragDrop(&data, &hand, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+  OleUninitialize();
+  if (result != DRAGDROP_S_DROP && result != DRAGDROP_S_CANCEL) return 1;
+  Print(std::wstring(EffectName(hand.shown)) + L" " + EffectName(result == DRAGDROP_S_DROP ? effect : 0));
+  return 0;
+}
+
 int Usage() {
-  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box ...\n", stderr);
+  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|drag ...\n",
+             stderr);
   return 2;
 }
 
@@ -298,6 +422,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"items") return Items(control);
+  if (command == L"drag") return Drag(control, std::vector<std::wstring>(argv + 4, argv + argc));
   if (command == L"selected") {
     Print(std::to_wstring(static_cast<long long>(SendMessageW(control, LB_GETCURSEL, 0, 0))));
     return 0;
