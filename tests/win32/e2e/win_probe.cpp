@@ -14,6 +14,7 @@
 //   win_probe selected WINDOW ID        a list box's selected index, -1 for none
 //   win_probe choose-folder WINDOW PATH selects PATH in the folder chooser's tree
 //   win_probe close-box WINDOW          a point on the window's close box: "X Y"
+//   win_probe shortcut LNK              a shortcut's target, then its arguments, one a line
 //   win_probe drag WINDOW ID FILE...    drags the files, as Explorer offers them (CF_HDROP;
 //                                       copy, move or link), from this process onto the
 //                                       control's top left corner and lets go there; prints the effect the
@@ -375,8 +376,32 @@ int Drag(HWND control, const std::vector<std::wstring>& files) {
   return 0;
 }
 
+int Shortcut(const wchar_t* file) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+  int status = 1;
+  IShellLinkW* link = nullptr;
+  IPersistFile* persist = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+      SUCCEEDED(persist->Load(file, STGM_READ))) {
+    wchar_t target[MAX_PATH] = L"";
+    wchar_t arguments[1024] = L"";
+    if (SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) &&
+        SUCCEEDED(link->GetArguments(arguments, 1024))) {
+      Print(target);
+      Print(arguments);
+      status = 0;
+    }
+  }
+  if (persist) persist->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  return status;
+}
+
 int Usage() {
-  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|drag ...\n",
+  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|drag|shortcut ...\n",
              stderr);
   return 2;
 }
@@ -400,6 +425,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = Handle(argv[2]);
     return WaitUntil(seconds(3), [&] { return !IsWindow(window) || !IsWindowVisible(window); }) ? 0 : 1;
   }
+  if (command == L"shortcut") return Shortcut(argv[2]);
   if (command == L"choose-folder") return argc == 4 ? ChooseFolder(argv[2], argv[3]) : Usage();
   if (command == L"close-box") {
     HWND window = Find(argv[2]);
