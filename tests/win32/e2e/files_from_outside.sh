@@ -30,6 +30,8 @@ for i in 01 02 03 04 05 06 07 08 09; do refused+=$'\n'"$(windows_path "$src/無�
 refused+=$'\n'"ほか 2 件"
 answer_box "$BOX" "$refused" Return command_line_refused
 await main "$MAIN"
+# The caption's boxes are drawn from Wine's symbol font, not as letters.
+probe font Marlett || fail "the prefix has no Marlett: the caption's boxes show as letters"
 screenshot command_line_listed
 expect_list "$(windows_path "$src/報告書.txt")" "$(windows_path "$src/b.data.txt")"
 listed=("$(windows_path "$src/報告書.txt")" "$(windows_path "$src/b.data.txt")")

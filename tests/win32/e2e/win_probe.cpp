@@ -14,6 +14,7 @@
 //   win_probe selected WINDOW ID        a list box's selected index, -1 for none
 //   win_probe choose-folder WINDOW PATH selects PATH in the folder chooser's tree
 //   win_probe close-box WINDOW          a point on the window's close box: "X Y"
+//   win_probe font NAME                 whether programs in this prefix have the font NAME
 //   win_probe shortcut LNK              a shortcut's target, then its arguments, one a line
 //   win_probe drag WINDOW ID FILE...    drags the files, as Explorer offers them (CF_HDROP;
 //                                       copy, move or link), from this process onto the
@@ -400,8 +401,24 @@ int Shortcut(const wchar_t* file) {
   return status;
 }
 
+int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+int HasFont(const wchar_t* name) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+  HDC screen = GetDC(nullptr);
+  bool found = false;
+  EnumFontFamiliesExW(screen, &wanted, FontFound, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found ? 0 : 1;
+}
+
 int Usage() {
-  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|drag|shortcut ...\n",
+  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|drag|shortcut|font ...\n",
              stderr);
   return 2;
 }
@@ -426,6 +443,7 @@ int wmain(int argc, wchar_t** argv) {
     return WaitUntil(seconds(3), [&] { return !IsWindow(window) || !IsWindowVisible(window); }) ? 0 : 1;
   }
   if (command == L"shortcut") return Shortcut(argv[2]);
+  if (command == L"font") return HasFont(argv[2]);
   if (command == L"choose-folder") return argc == 4 ? ChooseFolder(argv[2], argv[3]) : Usage();
   if (command == L"close-box") {
     HWND window = Find(argv[2]);
