@@ -33,20 +33,6 @@ probe() { wine "$probe_exe" "$@"; }
 # The same file as Wine's Z: drive shows it.
 windows_path() { local p="Z:$1"; echo "${p//\//\\}"; }
 
-# A path as a file URL holds it: every byte but letters, digits and "/-._~"
-# percent-encoded.
-url_path() {
-  local LC_ALL=C path=$1 out= c i
-  for ((i = 0; i < ${#path}; i++)); do
-    c=${path:i:1}
-    case $c in
-      [A-Za-z0-9/._~-]) out+=$c ;;
-      *) printf -v c '%%%02X' "'$c"; out+=$c ;;
-    esac
-  done
-  echo "$out"
-}
-
 # Clicks, as a user would, the middle of control $2 of window $1 (see
 # win_probe for how windows are named).
 click_control() {
