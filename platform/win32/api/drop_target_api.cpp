@@ -5,6 +5,8 @@
 #include <shlobj.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/win32/api/system_api.h"
 
@@ -15,38 +17,6 @@ Function Ole(const char* name) {
   return SystemFunction<Function>(L"ole32.dll", name);
 }
 
-// The paths of a CF_HDROP block: a DROPFILES header, then NUL-separated
-// names ending with an empty one.
-std::vector<std::wstring> NamesOf(const DROPFILES* drop, SIZE_T bytes) {
-  std::vector<std::wstring> names;
-  if (bytes < sizeof(DROPFILES) || drop->pFiles < sizeof(DROPFILES) || drop->pFiles >= bytes) return names;
-  const char* begin = reinterpret_cast<const char*>(drop) + drop->pFiles;
-  const char* end = reinterpret_cast<const char*>(drop) + bytes;
-  if (drop->fWide) {
-    for (const wchar_t* at = reinterpret_cast<const wchar_t*>(begin);
-         reinterpret_cast<const char*>(at + 1) <= end && *at != L'\0';) {
-      const wchar_t* stop = at;
-      while (reinterpret_cast<const char*>(stop + 1) <= end && *stop != L'\0') ++stop;
-      if (reinterpret_cast<const char*>(stop + 1) > end) return {};
-      names.emplace_back(at, stop);
-      at = stop + 1;
-    }
-  } else {
-    // Names in the system's ANSI code page, from an old program.
-    for (const char* at = begin; at < end && *at != '\0';) {
-      const char* stop = at;
-      while (stop < end && *stop != '\0') ++stop;
-      if (stop == end) return {};
-      const int n = MultiByteToWideChar(CP_ACP, 0, at, static_cast<int>(stop - at), nullptr, 0);
-      std::wstring name(static_cast<std::size_t>(n), L'\0');
-      MultiByteToWideChar(CP_ACP, 0, at, static_cast<int>(stop - at), name.data(), n);
-      names.push_back(std::move(name));
-      at = stop + 1;
-    }
-  }
-  return names;
-}
-
 // The files a drag carries; nothing when it carries no files.
 std::vector<std::wstring> DraggedFiles(IDataObject* data) {
   FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -55,7 +25,7 @@ std::vector<std::wstring> DraggedFiles(IDataObject* data) {
   std::vector<std::wstring> files;
   if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal != nullptr) {
     if (const auto* drop = static_cast<const DROPFILES*>(GlobalLock(medium.hGlobal))) {
-      files = NamesOf(drop, GlobalSize(medium.hGlobal));
+      files = DroppedFileNames(drop, GlobalSize(medium.hGlobal));
       GlobalUnlock(medium.hGlobal);
     }
   }
@@ -120,6 +90,45 @@ class FileDropTarget final : public IDropTarget {
 };
 
 }  // namespace
+
+std::vector<std::wstring> DroppedFileNames(const void* block, std::size_t bytes) {
+  // A DROPFILES header, then NUL-terminated names ending with an empty one.
+  std::vector<std::wstring> names;
+  DROPFILES header{};
+  if (block == nullptr || bytes < sizeof header) return names;
+  std::memcpy(&header, block, sizeof header);
+  if (header.pFiles < sizeof header || header.pFiles >= bytes) return names;
+  const char* at = static_cast<const char*>(block) + header.pFiles;
+  const char* const end = static_cast<const char*>(block) + bytes;
+  if (header.fWide) {
+    for (;;) {
+      std::wstring name;
+      wchar_t unit = L'\0';
+      for (; end - at >= static_cast<std::ptrdiff_t>(sizeof unit); at += sizeof unit) {
+        std::memcpy(&unit, at, sizeof unit);
+        if (unit == L'\0') break;
+        name += unit;
+      }
+      // A name that runs off the block: the block is not what it claims.
+      if (end - at < static_cast<std::ptrdiff_t>(sizeof unit)) return {};
+      at += sizeof unit;
+      if (name.empty()) return names;
+      names.push_back(std::move(name));
+    }
+  }
+  // Names in the system's ANSI code page, from an older program.
+  for (;;) {
+    const char* stop = at;
+    while (stop < end && *stop != '\0') ++stop;
+    if (stop == end) return {};
+    if (stop == at) return names;
+    const int n = MultiByteToWideChar(CP_ACP, 0, at, static_cast<int>(stop - at), nullptr, 0);
+    std::wstring name(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, at, static_cast<int>(stop - at), name.data(), n);
+    names.push_back(std::move(name));
+    at = stop + 1;
+  }
+}
 
 bool StartOle() {
   static const bool started = [] {

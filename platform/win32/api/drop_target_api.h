@@ -4,6 +4,7 @@
 // CMakeLists.txt.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ class FileDropRegistration {
   WindowHandle window_;
   void* target_ = nullptr;
 };
+
+// The full paths of a CF_HDROP block of that many bytes, as another program
+// put it together (UTF-16 names, or ANSI ones from an older program), in
+// order. Nothing when the block is not whole: a name that runs past its
+// end, an offset outside it.
+std::vector<std::wstring> DroppedFileNames(const void* block, std::size_t bytes);
 
 // The single-threaded apartment OLE needs on the window's thread, for drops
 // and for the shell's folder chooser; loads OLE on first use. False when it
