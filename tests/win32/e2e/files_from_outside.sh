@@ -7,7 +7,8 @@
 #  - dragged from another program with OLE (DoDragDrop, CF_HDROP, as
 #    Explorer offers files): the pointer shows copy before the drop for
 #    files that can all be listed, and they join the list in order; a drag
-#    that holds a folder or a missing file is refused as a whole; nothing
+#    that holds a folder or a missing file, or no file, is refused as a
+#    whole; nothing
 #    is taken while the about box is up, and a drop is taken while the
 #    unowned question 上書き waits.
 # Usage: files_from_outside.sh <Tolvane.exe> <win_probe.exe> <artifact folder>
@@ -48,6 +49,7 @@ listed+=("$(windows_path "$src/サブ/表.txt")" "$(windows_path "$src/c.txt")")
 expect_list "${listed[@]}"
 expect_drag "none none" "$(windows_path "$src/c.txt")" "$(windows_path "$src/folder")"
 expect_drag "none none" "$(windows_path "$src/無い01.txt")"
+expect_drag "none none"  # a drag that carries no file
 expect_list "${listed[@]}"
 
 # While the about box is up the main window takes nothing.
@@ -61,9 +63,17 @@ await_gone "$about" "$ABOUT"
 expect_list "${listed[@]}"
 
 # The question 上書き has no owner: the main window takes a drop meanwhile.
-cp "$src/c.txt" "$dest/報告書.doc"
+# The destination lies on the prefix's own drive, whose few folders the
+# chooser's tree opens at once (the Z: drive's /tmp may hold thousands).
+target="$WINEPREFIX/drive_c/dest"
+mkdir "$target"
+cp "$src/c.txt" "$target/報告書.doc"
 select_preset 1
-convert_into "$dest"
+press_button $CONVERT
+await chooser "$CHOOSER"
+probe choose-folder "$CHOOSER" 'C:\dest' || fail "the chooser did not take C:\dest"
+click_control "$CHOOSER" 1
+await_gone "$chooser" "$CHOOSER"
 await question "$QUESTION"
 expect_drag "copy copy" "$(windows_path "$src/c.txt")"
 expect_list "${listed[@]}" "$(windows_path "$src/c.txt")"

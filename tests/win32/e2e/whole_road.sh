@@ -10,7 +10,7 @@
 #  - a second run onto the same names: No keeps the old file, Yes replaces it;
 #  - a typed extension wins over a preset; 取り消し and 全て取り消し;
 #  - the about box through the system menu (Alt+Space), closed with Enter;
-#    F1 hands the manual to the browser;
+#    F1 hands the manual to the desktop's browser once, at its section;
 #  - 終了, Escape and the close box each end the program, leaving nothing.
 # Every step waits on a window or a file. A failed step leaves a screenshot.
 # Usage: whole_road.sh <Tolvane.exe> <win_probe.exe> <artifact folder>

@@ -54,10 +54,17 @@ void Print(const std::wstring& text) {
 
 std::wstring TextOf(HWND window) {
   // WM_GETTEXT rather than GetWindowText: the latter does not ask a control
-  // of another process for its text.
-  const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  // of another process for its text. A window whose thread is busy answers
+  // nothing for now, rather than holding the probe: a wait asks again.
+  constexpr UINT kFlags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, kFlags, 1000, &length)) return L"";
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const LRESULT got = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), kFlags, 1000,
+                           &got)) {
+    return L"";
+  }
   text.resize(static_cast<std::size_t>(got));
   return text;
 }
