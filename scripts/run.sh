@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tolvane and starts it:
 #   run.sh [FILE...]   the Linux program (Qt), with those files listed
-#   run.sh --windows   the native Windows program, Tolvane.exe, under Wine
+#   run.sh --windows [FILE...]
+#                      the native Windows program, Tolvane.exe, under Wine
 # Without a display, the real window runs on a virtual X server with a window
 # manager, served over VNC to this machine only (127.0.0.1), so that it can
 # still be reached. Words given are passed on to the program (files to list,

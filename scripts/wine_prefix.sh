@@ -9,7 +9,23 @@ export WINEPREFIX="$root/prefix" HOME="$root/home"
 export LANG="${LANG_FOR_WINE:-C.UTF-8}" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 ready="$WINEPREFIX/.tolvane-ready"
-[ -f "$ready" ] && exit 0
+
+# Wine draws the caption's minimise, maximise and close boxes with its
+# symbol font, which Debian installs outside the prefix (fonts-wine):
+# without it they show as the letters "0 1 r". Copied whole under a
+# temporary name, so that tests starting side by side never see half.
+fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
+install_symbol_font() {
+  local font
+  for font in /usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf; do
+    [ -f "$font" ] || continue
+    [ -f "$fonts_dir/marlett.ttf" ] && return
+    mkdir -p "$fonts_dir"
+    cp "$font" "$fonts_dir/.marlett.$$" && mv -f "$fonts_dir/.marlett.$$" "$fonts_dir/marlett.ttf"
+    return
+  done
+}
+[ -f "$ready" ] && { install_symbol_font; exit 0; }
 
 mkdir -p "$root" "$HOME"
 exec 9>"$root/.prefix-lock"
@@ -27,4 +43,5 @@ wine reg add "$fonts" /v 'MS Shell Dlg' /d IPAPGothic /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 # A program that crashes ends, rather than waiting in Wine's debugger.
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
+install_symbol_font
 touch "$ready"

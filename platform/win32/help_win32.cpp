@@ -13,13 +13,18 @@
 
 const char* HelpFileExtension() { return ".html"; }
 
-std::wstring HelpFileUrl(const std::wstring& path, UINT command, DWORD data) {
-  std::string utf8 = WideToMultiByteLossy(65001, path);
-  // A drive path becomes file:///C:/..., a network path file://server/...
+namespace {
+
+// "file:" and the path, UTF-8 percent-encoded: a drive path becomes
+// file:///C:/..., a network path file://server/..., a Unix path file:///...
+std::wstring FileUrl(std::string utf8) {
   std::wstring url = L"file:";
-  if (utf8.size() >= 2 && (utf8[0] == '\\' || utf8[0] == '/') && (utf8[1] == '\\' || utf8[1] == '/')) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (utf8.size() >= 2 && separator(utf8[0]) && separator(utf8[1])) {
     url += L"//";
     utf8.erase(0, 2);
+  } else if (!utf8.empty() && utf8[0] == '/') {
+    url += L"//";
   } else {
     url += L"///";
   }
@@ -38,16 +43,32 @@ std::wstring HelpFileUrl(const std::wstring& path, UINT command, DWORD data) {
       url += escaped;
     }
   }
-  if (command == HELP_CONTEXT && data != 0) {
-    wchar_t fragment[32];
-    std::swprintf(fragment, 32, L"#ctx-%lx", static_cast<unsigned long>(data));
-    url += fragment;
-  }
   return url;
+}
+
+std::wstring Fragment(UINT command, DWORD data) {
+  if (command != HELP_CONTEXT || data == 0) return L"";
+  wchar_t fragment[32];
+  std::swprintf(fragment, 32, L"#ctx-%lx", static_cast<unsigned long>(data));
+  return fragment;
+}
+
+}  // namespace
+
+std::wstring HelpFileUrl(const std::wstring& path, UINT command, DWORD data) {
+  return FileUrl(WideToMultiByteLossy(65001, path)) + Fragment(command, data);
+}
+
+std::wstring HostHelpFileUrl(const std::string& hostPath, UINT command, DWORD data) {
+  return FileUrl(hostPath) + Fragment(command, data);
 }
 
 bool LaunchHelp(const CString& helpFilePath, UINT command, DWORD data) {
   const std::optional<std::wstring> path = ToWide(helpFilePath.bytes());
   if (!path || !IsReadableFile(*path)) return false;
-  return OpenInBrowser(HelpFileUrl(*path, command, data), *path);
+  // Under Wine the page also has a path on the host system, where the
+  // desktop's own browser can show it at its section.
+  const std::optional<std::string> hostPath = HostFilePath(*path);
+  const std::wstring hostUrl = hostPath ? HostHelpFileUrl(*hostPath, command, data) : std::wstring();
+  return OpenInBrowser(HelpFileUrl(*path, command, data), *path, hostUrl);
 }

@@ -6,6 +6,7 @@
 #include "platform/win32/api/text_api.h"
 #include "platform/win32/api/window_api.h"
 #include "platform/win32/code_page_win32.h"
+#include "platform/win32/command_line_win32.h"
 #include "platform/win32/win32_window_system.h"
 
 int main() {
@@ -14,6 +15,9 @@ int main() {
   SetActiveCodePage(CodePageFromSystem(SystemCodePage()));
   StartUserInterface();
   Win32WindowSystem windowSystem;
+  // Files named on the command line (by Explorer too, for files dropped
+  // on the program or sent to it) are listed as if dropped on its window.
+  windowSystem.SetStartFiles(CommandLineFiles());
   AfxSetWindowSystem(&windowSystem);
   const int exitCode = AfxWinMain();
   AfxSetWindowSystem(nullptr);

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 
 #include "framework/control_labels.h"
+#include "framework/drop_target.h"
+#include "framework/file_dialog.h"
 #include "framework/services.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 #include "platform/win32/api/accessibility_api.h"
 #include "platform/win32/api/common_dialogs_api.h"
+#include "platform/win32/api/drop_target_api.h"
 #include "platform/win32/api/text_api.h"
 #include "platform/win32/dialog_template_win32.h"
 #include "platform/win32/wide_text.h"
@@ -67,10 +71,14 @@ class FocusKeeper {
 
 // One running dialog: the dialog manager's procedure for its window, its
 // modal loop's state, and the messages the program posted to it.
-class Win32WindowSystem::DialogBinding : public DialogProcedure {
+class Win32WindowSystem::DialogBinding : public DialogProcedure, private FileDropHandler {
  public:
   DialogBinding(Win32WindowSystem& system, CDialog& dialog, const DialogTemplate& dialogTemplate, WindowHandle owner)
-      : system_(system), dialog_(dialog), template_(dialogTemplate), owner_(owner) {}
+      : system_(system),
+        dialog_(dialog),
+        template_(dialogTemplate),
+        owner_(owner),
+        filesTarget_(dynamic_cast<CDropTarget*>(&dialog)) {}
 
   CDialog& Dialog() const { return dialog_; }
   WindowHandle Window() const { return window_; }
@@ -87,12 +95,24 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
       } else {
         ShowTopLevel(window_, true);
       }
+      // Drops are taken once the window is up: OLE, which they need, is
+      // loaded then rather than before the window shows.
+      if (filesTarget_ != nullptr) PostToWindow(window_, FilesMessageId(), kAcceptDrops);
       looping_ = true;
       RunModalLoop(window_, [this] { return ended_; });
       looping_ = false;
     }
     return ended_ ? result_ : IDCANCEL;
   }
+
+  // Files for the dialog from outside, handed to it from its loop.
+  void Arrive(std::vector<CString> files) {
+    if (filesTarget_ == nullptr || window_ == nullptr || files.empty()) return;
+    arrived_.insert(arrived_.end(), files.begin(), files.end());
+    PostToWindow(window_, FilesMessageId(), kFilesArrived);
+  }
+  bool TakesFiles() const { return filesTarget_ != nullptr; }
+  void StopTakingDrops() { drops_.reset(); }
 
   void End(int result) {
     result_ = result;
@@ -123,6 +143,15 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
                        std::intptr_t& result) override {
     if (message == PostedMessageId()) {
       DeliverPosted(window);
+      result = 0;
+      return true;
+    }
+    if (message == FilesMessageId()) {
+      if (wParam == kAcceptDrops && filesTarget_ != nullptr && !drops_) {
+        drops_ = std::make_unique<FileDropRegistration>(window, static_cast<FileDropHandler&>(*this));
+      } else if (wParam == kFilesArrived && filesTarget_ != nullptr && !arrived_.empty()) {
+        filesTarget_->OnDropFiles(std::exchange(arrived_, {}));
+      }
       result = 0;
       return true;
     }
@@ -176,6 +205,22 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
   }
 
  private:
+  bool CanTake(const std::vector<std::wstring>& files) override {
+    return std::all_of(files.begin(), files.end(), [](const std::wstring& file) {
+      const std::optional<CString> path = FromWide(file);
+      return path && IsListableFile(*path);
+    });
+  }
+  // Not while a box or dialog the program opened over this one is up.
+  bool TakesDropsNow() override { return window_ != nullptr && IsEnabled(window_); }
+  void Take(std::vector<std::wstring> files) override {
+    std::vector<CString> paths;
+    for (const std::wstring& file : files) {
+      if (std::optional<CString> path = FromWide(file)) paths.push_back(*path);
+    }
+    Arrive(std::move(paths));
+  }
+
   void HandActivationToOwner() {
     if (owner_ != nullptr && IsActiveWindow(window_)) ActivateWindow(owner_);
   }
@@ -202,6 +247,9 @@ class Win32WindowSystem::DialogBinding : public DialogProcedure {
   bool hiddenByProgram_ = false;
   int result_ = IDCANCEL;
   std::deque<Message> posted_;  // guarded by dialogsMutex_
+  CDropTarget* filesTarget_;    // the dialog, when it takes files from outside
+  std::vector<CString> arrived_;
+  std::unique_ptr<FileDropRegistration> drops_;
 };
 
 std::intptr_t Win32WindowSystem::Deliver(CDialog& dialog, WindowHandle window, const Message& message,
@@ -271,7 +319,9 @@ int Win32WindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dia
   if (disableOwner) EnableInput(ownerWindow, false);
   int result = -1;
   if (WindowHandle window = CreateDialogWindow(BuildDialogTemplate(hidden), ownerWindow, binding)) {
+    if (binding.TakesFiles()) binding.Arrive(std::exchange(startFiles_, {}));
     result = binding.RunModal();
+    binding.StopTakingDrops();
     const bool wasActive = IsActiveWindow(window);
     {
       const std::lock_guard<std::mutex> lock(dialogsMutex_);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/cstring.h"
 #include "framework/window_system.h"
 #include "platform/win32/api/window_api.h"
 
@@ -17,6 +18,10 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   ~Win32WindowSystem() override = default;
   Win32WindowSystem(const Win32WindowSystem&) = delete;
   Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
+
+  // Files to offer the first dialog that takes files from outside, once it
+  // is up: those named on the command line.
+  void SetStartFiles(std::vector<CString> files) { startFiles_ = std::move(files); }
 
   // The window of an open dialog or of one of its controls, or nullptr.
   WindowHandle HandleOf(const CWnd* window) const;
@@ -81,4 +86,5 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   mutable std::mutex dialogsMutex_;
   std::vector<DialogBinding*> dialogs_;  // open dialogs, innermost last
   std::vector<Delivery*> deliveries_;    // nested deliveries, innermost last
+  std::vector<CString> startFiles_;
 };

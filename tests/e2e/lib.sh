@@ -199,3 +199,17 @@ make_sources() {
   sources_before=$(tree_state "$src")
 }
 sources_unchanged() { [ "$(tree_state "$src")" = "$sources_before" ] || fail "a source file changed"; }
+
+# A path as a file URL holds it: every byte but letters, digits and "/-._~"
+# percent-encoded.
+url_path() {
+  local LC_ALL=C path=$1 out= c i
+  for ((i = 0; i < ${#path}; i++)); do
+    c=${path:i:1}
+    case $c in
+      [A-Za-z0-9/._~-]) out+=$c ;;
+      *) printf -v c '%%%02X' "'$c"; out+=$c ;;
+    esac
+  done
+  echo "$out"
+}

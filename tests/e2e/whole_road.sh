@@ -4,7 +4,7 @@
 # typed, into the same folder, where both names are taken and the overwrite
 # question is answered Yes once and No once; while it waits the main window
 # still takes a click. Copies are checked byte for byte, the sources never
-# change.
+# change. Last, F1 opens the manual once.
 # Usage: whole_road.sh <Tolvane> <artifact folder>
 source "$(dirname "$0")/tolvane_user.sh"
 
@@ -68,4 +68,21 @@ holds_exactly "$e2e_tmp/dest2" b.TXT
 same_bytes "$src/b.data.txt" "$e2e_tmp/dest2/b.TXT"
 sources_unchanged
 quit_tolvane
+
+# F1 opens the manual beside the program once, at the main window's
+# section, through the desktop's opener: a stand-in here that writes down
+# what it is given.
+mkdir "$e2e_tmp/bin"
+cat >"$e2e_tmp/bin/xdg-open" <<RECORD
+#!/bin/sh
+printf '%s\n' "\$@" >>"$e2e_tmp/opened.log"
+RECORD
+chmod +x "$e2e_tmp/bin/xdg-open"
+PATH="$e2e_tmp/bin:$PATH" start_tolvane
+press F1
+opened() { [ -s "$e2e_tmp/opened.log" ]; }
+wait_for 10 opened || fail "F1 did not open the manual"
+quit_tolvane
+manual_url="file://$(url_path "$(dirname "$program")/Tolvane.html")#ctx-20066"
+[ "$(cat "$e2e_tmp/opened.log")" = "$manual_url" ] || fail "F1 opened '$(cat "$e2e_tmp/opened.log")', not $manual_url once"
 echo PASS

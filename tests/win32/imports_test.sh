@@ -5,7 +5,9 @@
 set -euo pipefail
 objdump="$1"
 program="$2"
-allowed='^(kernel32|user32|gdi32|comdlg32|shell32|ole32|comctl32|advapi32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+# comdlg32, shell32 and ole32 are loaded when a dialog, a drop or help first
+# needs them, so that the start costs no more than a plain dialog's.
+allowed='^(kernel32|user32|gdi32|comctl32|advapi32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
 imports="$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')"
 [ -n "$imports" ] || { echo "no import table read from $program" >&2; exit 1; }
 status=0

@@ -50,6 +50,27 @@ INSTANTIATE_TEST_SUITE_P(
                 L"file://server/share/Tolvane.html#ctx-20066"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Under Wine the manual also has a path on the host system, where the
+// host's browser is given it with its section.
+TEST(HostHelpUrl, AddressesTheManualAtItsHostPath) {
+  struct Row {
+    const char* path;
+    UINT command;
+    DWORD data;
+    const wchar_t* url;
+  };
+  const Row rows[] = {
+      {"/opt/tolvane/Tolvane.html", HELP_CONTEXT, kMainContext, L"file:///opt/tolvane/Tolvane.html#ctx-20066"},
+      {"/opt/tolvane/Tolvane.html", HELP_CONTEXT, 0, L"file:///opt/tolvane/Tolvane.html"},
+      {"/home/u/my help #2/\xE8\xA1\xA8/Tolvane.html", HELP_CONTEXT, 0x20064,
+       L"file:///home/u/my%20help%20%232/%E8%A1%A8/Tolvane.html#ctx-20064"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(HostHelpFileUrl(row.path, row.command, row.data), row.url);
+  }
+}
+
 class LaunchHelpTest : public ::testing::Test {
  protected:
   // The manual in a folder of its own; the path in the active code page.

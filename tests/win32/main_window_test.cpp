@@ -275,4 +275,24 @@ TEST_F(Win32MainDialog, F1AsksForHelpWithTheContextOfTheDialogWithTheFocus) {
   EXPECT_EQ(app.helpCalls[1], std::make_pair(HID_BASE_RESOURCE + IDD_ABOUTBOX, HELP_CONTEXT));
 }
 
+// A real press, as the keyboard gives it: the system also queues a help
+// request of its own for F1, and the manual must still open only once.
+TEST_F(Win32MainDialog, OneRealF1PressAsksForHelpOnce) {
+  Run([&](WindowHandle main) {
+    ASSERT_TRUE(WaitUntil([&] { return IsActive(main) && FocusOf(main) == DialogItem(main, IDC_FILE_LIST); }));
+    ASSERT_TRUE(PressKey(kVkF1));
+    ASSERT_TRUE(WaitUntil([&] { return app.helpCalls.size() == 1; }));
+    PostSysCommand(main, IDM_ABOUTBOX);
+    WindowHandle about = WaitForOwnedDialog(main);
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsActive(about) && FocusOf(about) != nullptr; }));
+    ASSERT_TRUE(PressKey(kVkF1));
+    ASSERT_TRUE(WaitUntil([&] { return app.helpCalls.size() >= 2; }));
+  });
+  // The close requests were queued after whatever the presses queued, so
+  // a second request for either press has been handled by now.
+  EXPECT_EQ(app.helpCalls, (std::vector<std::pair<DWORD, UINT>>{{HID_BASE_RESOURCE + IDD_MAIN, HELP_CONTEXT},
+                                                                {HID_BASE_RESOURCE + IDD_ABOUTBOX, HELP_CONTEXT}}));
+}
+
 }  // namespace

@@ -196,6 +196,16 @@ void PostMessageTo(WindowHandle window, unsigned message, std::uintptr_t wParam)
   PostMessageW(window, message, wParam, 0);
 }
 
+bool PressKey(unsigned key) {
+  INPUT strokes[2]{};
+  for (INPUT& stroke : strokes) {
+    stroke.type = INPUT_KEYBOARD;
+    stroke.ki.wVk = static_cast<WORD>(key);
+  }
+  strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  return SendInput(2, strokes, sizeof(INPUT)) == 2;
+}
+
 int ListCountOf(WindowHandle list) { return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)); }
 int ListSelectionOf(WindowHandle list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
 void ListSelectItem(WindowHandle list, int index) { SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0); }

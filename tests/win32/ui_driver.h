@@ -76,6 +76,9 @@ void PostCommand(WindowHandle dialog, int id);           // WM_COMMAND, BN_CLICK
 void PostSysCommand(WindowHandle window, unsigned id);   // WM_SYSCOMMAND
 void Repaint(WindowHandle window);                       // invalidates the whole window
 void PostMessageTo(WindowHandle window, unsigned message, std::uintptr_t wParam);
+// A real key press and release, through the system's input queue to the
+// window with the keyboard focus, as from the keyboard.
+bool PressKey(unsigned key);
 int ListCountOf(WindowHandle list);
 
 // A progress bar's range and position, as the bar reports them.

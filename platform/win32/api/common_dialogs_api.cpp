@@ -4,6 +4,9 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "platform/win32/api/drop_target_api.h"
+#include "platform/win32/api/system_api.h"
+
 namespace {
 
 // The open-file dialog's hook: once the dialog is ready, it is centred
@@ -45,7 +48,9 @@ std::optional<std::wstring> AskOpenFileName(WindowHandle owner, const OpenFileSe
   if (ofn.Flags & OFN_ENABLEHOOK) ofn.lpfnHook = OpenFileHook;
   // A path that does not fit the buffer makes the call fail
   // (FNERR_BUFFERTOOSMALL): it is refused whole, never shortened.
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  using Ask = BOOL(WINAPI*)(LPOPENFILENAMEW);
+  const auto ask = SystemFunction<Ask>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (ask == nullptr || !ask(&ofn)) return std::nullopt;
   buffer.resize(buffer.find(L'\0'));
   return buffer;
 }
@@ -59,11 +64,20 @@ std::optional<std::wstring> AskFolder(WindowHandle owner, const std::wstring& pr
   info.pszDisplayName = displayName.data();
   info.lpszTitle = prompt.c_str();
   info.ulFlags = flags;
-  PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
+  using Browse = PIDLIST_ABSOLUTE(WINAPI*)(LPBROWSEINFOW);
+  using PathOf = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPWSTR);
+  using Free = void(WINAPI*)(LPVOID);
+  const auto browse = SystemFunction<Browse>(L"shell32.dll", "SHBrowseForFolderW");
+  const auto pathOf = SystemFunction<PathOf>(L"shell32.dll", "SHGetPathFromIDListW");
+  const auto free = SystemFunction<Free>(L"ole32.dll", "CoTaskMemFree");
+  // The chooser is a shell (COM) object: it needs a single-threaded
+  // apartment on the thread that shows it.
+  if (browse == nullptr || pathOf == nullptr || free == nullptr || !StartOle()) return std::nullopt;
+  PIDLIST_ABSOLUTE item = browse(&info);
   if (item == nullptr) return std::nullopt;
   std::wstring path(MAX_PATH, L'\0');
-  const bool found = SHGetPathFromIDListW(item, path.data()) != FALSE;
-  CoTaskMemFree(item);
+  const bool found = pathOf(item, path.data()) != FALSE;
+  free(item);
   if (!found) return std::nullopt;
   path.resize(path.find(L'\0'));
   if (static_cast<int>(path.size()) > bufferUnits - 1) return std::nullopt;

@@ -3,8 +3,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cwctype>
 #include <optional>
 #include <vector>
+
+#include "platform/win32/api/system_api.h"
 
 namespace {
 
@@ -78,7 +81,43 @@ bool Start(std::wstring commandLine) {
   return true;
 }
 
+// A function only Wine has (its bridge to the host system), or nullptr.
+template <typename Function>
+Function WineFunction(const wchar_t* module, const char* name) {
+  HMODULE loaded = GetModuleHandleW(module);
+  return loaded ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(loaded, name))) : nullptr;
+}
+
+bool IsWineBrowserBridge(const std::wstring& command) {
+  std::wstring lower = command;
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(towlower(c));
+  return lower.find(L"winebrowser") != std::wstring::npos;
+}
+
+// Hands url to the host desktop's opener, as Wine's bridge itself would.
+bool StartOnHost(const std::wstring& url) {
+  using Spawn = LONG(WINAPI*)(char* const argv[], int wait);
+  const auto spawn = WineFunction<Spawn>(L"ntdll.dll", "__wine_unix_spawnvp");
+  if (spawn == nullptr || url.empty()) return false;
+  // A percent-encoded URL is ASCII.
+  std::string address(url.begin(), url.end());
+  char opener[] = "xdg-open";
+  char* const argv[] = {opener, address.data(), nullptr};
+  return spawn(argv, 0) == 0;
+}
+
 }  // namespace
+
+std::optional<std::string> HostFilePath(const std::wstring& path) {
+  using ToHost = char*(CDECL*)(const wchar_t* path);
+  const auto toHost = WineFunction<ToHost>(L"kernel32.dll", "wine_get_unix_file_name");
+  if (toHost == nullptr) return std::nullopt;
+  char* host = toHost(path.c_str());
+  if (host == nullptr) return std::nullopt;
+  std::string text = host;
+  HeapFree(GetProcessHeap(), 0, host);
+  return text;
+}
 
 bool IsReadableFile(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -91,14 +130,23 @@ bool IsReadableFile(const std::wstring& path) {
   return disk && regular;
 }
 
-bool OpenInBrowser(const std::wstring& url, const std::wstring& filePath) {
+bool OpenInBrowser(const std::wstring& url, const std::wstring& filePath, const std::wstring& hostUrl) {
   // The shell opens a file by its path and drops a #section, so the
   // registered program is started on the URL directly.
   for (const std::wstring& id : BrowserProgIds()) {
     const std::optional<std::wstring> command = RegistryText(HKEY_CLASSES_ROOT, (id + L"\\shell\\open\\command").c_str(), nullptr);
-    if (command && Start(CommandLineFor(*command, url))) return true;
+    if (!command) continue;
+    if (IsWineBrowserBridge(*command)) {
+      if (StartOnHost(hostUrl)) return true;
+      // A "#" of the path itself is percent-encoded: the first one starts the section.
+      if (Start(CommandLineFor(*command, url.substr(0, url.find(L'#'))))) return true;
+      continue;
+    }
+    if (Start(CommandLineFor(*command, url))) return true;
   }
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", filePath.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  using Execute = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+  const auto execute = SystemFunction<Execute>(L"shell32.dll", "ShellExecuteW");
+  if (execute == nullptr) return false;
+  const auto result = reinterpret_cast<INT_PTR>(execute(nullptr, L"open", filePath.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return result > 32;
 }

@@ -32,3 +32,49 @@ bool IsRegularFileWide(const std::wstring& path) {
   CloseHandle(file);
   return isDisk;
 }
+
+void* SystemLibraryFunction(const wchar_t* library, const char* name) {
+  // Only from the system folder: a library of the same name beside the
+  // program, or in the current folder, is never loaded in its place.
+  HMODULE module = GetModuleHandleW(library);
+  if (module == nullptr) module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
+}
+
+std::vector<std::wstring> CommandLineWords() {
+  const wchar_t* line = GetCommandLineW();
+  // The program's own name ends at its closing quote or at the first blank;
+  // with nothing after it, splitting the line (and the library that does
+  // it) is not needed.
+  const wchar_t* rest = line;
+  if (*rest == L'"') {
+    for (++rest; *rest != L'\0' && *rest != L'"'; ++rest) {
+    }
+    if (*rest == L'"') ++rest;
+  }
+  for (; *rest != L'\0' && *rest != L' ' && *rest != L'\t'; ++rest) {
+  }
+  while (*rest == L' ' || *rest == L'\t') ++rest;
+  if (*rest == L'\0') return {};
+
+  using Split = LPWSTR*(WINAPI*)(LPCWSTR, int*);
+  const auto split = SystemFunction<Split>(L"shell32.dll", "CommandLineToArgvW");
+  if (split == nullptr) return {};
+  int count = 0;
+  LPWSTR* words = split(line, &count);
+  if (words == nullptr) return {};
+  std::vector<std::wstring> result(words + (count > 0 ? 1 : 0), words + count);
+  LocalFree(words);
+  return result;
+}
+
+std::wstring FullPathOf(const std::wstring& name) {
+  if (name.empty()) return std::wstring();
+  const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::wstring();
+  std::wstring path(needed, L'\0');
+  const DWORD written = GetFullPathNameW(name.c_str(), needed, path.data(), nullptr);
+  if (written == 0 || written >= needed) return std::wstring();
+  path.resize(written);
+  return path;
+}

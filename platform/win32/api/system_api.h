@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // MAX_PATH: a path buffer of the wide API, in UTF-16 units, terminating NUL
 // included.
@@ -14,3 +15,19 @@ std::wstring ModuleFileNameWide();
 // Whether the path names an existing plain file: not a folder, and not a
 // device (a name such as NUL or COM1 opens the device, wherever it stands).
 bool IsRegularFileWide(const std::wstring& path);
+
+// A function of a system library (L"shell32.dll"), the library loaded from
+// the system folder on first use and kept: libraries that only a dialog, a
+// drop or help needs cost the start nothing. nullptr when it is missing.
+void* SystemLibraryFunction(const wchar_t* library, const char* name);
+template <typename Function>
+Function SystemFunction(const wchar_t* library, const char* name) {
+  return reinterpret_cast<Function>(SystemLibraryFunction(library, name));
+}
+
+// The words of the program's command line after its own name, split as
+// the system splits them (CommandLineToArgvW).
+std::vector<std::wstring> CommandLineWords();
+// The full path of a name given relative to the current folder (or already
+// full); empty when the system cannot make one.
+std::wstring FullPathOf(const std::wstring& name);

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <map>
 
@@ -51,11 +50,21 @@ std::map<HDC, PAINTSTRUCT>& OpenPaints() {
 
 thread_local HelpKeyListener* g_helpKeyListener = nullptr;
 
+// The message the system posts for F1 as it hands out the key, and turns
+// into WM_HELP when it is dispatched. Not in the SDK's headers.
+constexpr UINT kWmKeyF1 = 0x004D;
+
 LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam) {
   const auto* msg = reinterpret_cast<const MSG*>(lParam);
   if (code >= 0 && msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && g_helpKeyListener != nullptr &&
       GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
       g_helpKeyListener->OnHelpKey(msg->hwnd)) {
+    // The system has already queued its own help request for this press
+    // (WM_KEYF1, which becomes WM_HELP): the key is taken whole, so that
+    // one press opens the manual once.
+    MSG queued{};
+    while (PeekMessageW(&queued, nullptr, kWmKeyF1, kWmKeyF1, PM_REMOVE | PM_NOYIELD)) {
+    }
     return TRUE;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -75,9 +84,6 @@ HelpKeyWatch::~HelpKeyWatch() {
 }
 
 void StartUserInterface() {
-  // The folder chooser is a shell (COM) object; it needs a single-threaded
-  // apartment on the thread that shows it.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
 }
@@ -115,6 +121,11 @@ void DestroyDialogWindow(WindowHandle dialog) { DestroyWindow(dialog); }
 
 unsigned PostedMessageId() {
   static const UINT id = RegisterWindowMessageW(L"Tolvane.PostedMessage");
+  return id;
+}
+
+unsigned FilesMessageId() {
+  static const UINT id = RegisterWindowMessageW(L"Tolvane.Files");
   return id;
 }
 

@@ -25,8 +25,8 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// Start-up of the user interface: COM for the shell's folder chooser, the
-// common controls' classes.
+// Start-up of the user interface: the common controls' classes. OLE, which
+// only the folder chooser and drops need, is started on first use.
 void StartUserInterface();
 
 // Receives the messages of a dialog the dialog manager runs.
@@ -56,6 +56,11 @@ void DestroyDialogWindow(WindowHandle dialog);
 // The message that stands for a message the program posted (a message of
 // this program's own, registered with the system).
 unsigned PostedMessageId();
+// The message that tells a dialog that files have come from outside for it
+// (kFilesArrived), or that it may now start taking drops (kAcceptDrops).
+unsigned FilesMessageId();
+inline constexpr std::uintptr_t kFilesArrived = 0;
+inline constexpr std::uintptr_t kAcceptDrops = 1;
 // PostMessageW: false when the window is gone or its queue is full.
 bool PostToWindow(WindowHandle window, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 void StartTimer(WindowHandle window, unsigned id, unsigned elapseMs);

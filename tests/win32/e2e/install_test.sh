@@ -2,7 +2,8 @@
 # The Windows packages as a user gets them, under Wine:
 #  - the installer installs silently (msiexec /i /qn) per machine into
 #    Program Files exactly the program, its manual and the licence, a
-#    Start-menu shortcut and an "Apps & features" entry with the version;
+#    Start-menu shortcut, a Send to shortcut to the program and an
+#    "Apps & features" entry with the version;
 #    the installed program starts and shows its window; a silent uninstall
 #    (/x /qn) removes the files, the folder, the shortcut and the entry;
 #  - the portable zip unpacks into one folder from which the program runs,
@@ -68,6 +69,14 @@ grep -aq 'Tolvane\.exe' "$(shortcuts | head -1)" || fail "the shortcut does not 
 uninstall_entry | grep -q 'DisplayName *REG_SZ *Tolvane$' || fail "no Apps & features entry"
 uninstall_entry | grep -q "DisplayVersion *REG_SZ *$version\$" || fail "the Apps & features entry lacks version $version"
 
+# Send to: a shortcut to the installed program, with no arguments of its
+# own, so that the files chosen in Explorer are its whole command line.
+send_to() { find "$drive_c/users" -path '*/SendTo/*' -name 'Tolvane.lnk' 2>/dev/null; }
+[ -n "$(send_to)" ] || fail "no Send to shortcut"
+# (The empty line of the arguments is not kept by $(...).)
+[ "$(probe shortcut "$(windows_path "$(send_to | head -1)")" | tr -d '\r')" = 'C:\Program Files\Tolvane\Tolvane.exe' ] ||
+  fail "the Send to shortcut leads to $(probe shortcut "$(windows_path "$(send_to | head -1)")")"
+
 runs_and_shows 'C:\Program Files\Tolvane\Tolvane.exe' installed_program
 # From anywhere, as unpacked.
 runs_and_shows "$(windows_path "$portable/$folder/Tolvane.exe")" portable_program
@@ -75,5 +84,6 @@ runs_and_shows "$(windows_path "$portable/$folder/Tolvane.exe")" portable_progra
 wine msiexec /x "$(windows_path "$msi")" /qn
 [ ! -e "$installed" ] || fail "uninstall left $(find "$installed" | tr '\n' ' ')"
 [ -z "$(shortcuts)" ] || fail "uninstall left the shortcut $(shortcuts)"
+[ -z "$(send_to)" ] || fail "uninstall left the Send to shortcut $(send_to)"
 ! uninstall_entry | grep -q 'DisplayName *REG_SZ *Tolvane$' || fail "uninstall left the Apps & features entry"
 echo PASS

@@ -10,7 +10,7 @@
 #  - a second run onto the same names: No keeps the old file, Yes replaces it;
 #  - a typed extension wins over a preset; 取り消し and 全て取り消し;
 #  - the about box through the system menu (Alt+Space), closed with Enter;
-#    F1 hands the manual to the browser;
+#    F1 hands the manual to the desktop's browser once, at its section;
 #  - 終了, Escape and the close box each end the program, leaving nothing.
 # Every step waits on a window or a file. A failed step leaves a screenshot.
 # Usage: whole_road.sh <Tolvane.exe> <win_probe.exe> <artifact folder>
@@ -109,10 +109,14 @@ screenshot about_box
 press Return
 await_gone "$about" "$ABOUT"
 
-# F1: the manual beside the program goes to the browser.
+# F1: the manual beside the program goes to the desktop's browser at the
+# main window's section, by its path on this system: Wine's own browser
+# bridge would lose the section. One press, one browser.
+manual_url="file://$(url_path "$(dirname "$program")/Tolvane.html")#ctx-20066"
 press F1
-manual_opened() { grep -q 'Tolvane\.html' "$e2e_tmp/browser.log" 2>/dev/null; }
-wait_for 15 manual_opened || fail "F1 did not open the manual: $(cat "$e2e_tmp/browser.log" 2>/dev/null)"
+manual_opened() { [ -s "$e2e_tmp/browser.log" ]; }
+wait_for 15 manual_opened || fail "F1 did not open the manual"
+[ "$(cat "$e2e_tmp/browser.log")" = "$manual_url" ] || fail "F1 opened $(cat "$e2e_tmp/browser.log"), not $manual_url"
 
 # Three ways out, each ending the process with nothing left behind.
 press_button $EXIT
@@ -128,4 +132,5 @@ expect_ended "the close box"
 holds_exactly "$dest" 報告書.doc b.doc
 holds_exactly "$e2e_tmp/dest2" b.md
 sources_unchanged
+[ "$(wc -l <"$e2e_tmp/browser.log")" -eq 1 ] || fail "one F1 started the browser more than once: $(cat "$e2e_tmp/browser.log")"
 echo PASS

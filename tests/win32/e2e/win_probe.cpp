@@ -20,6 +20,13 @@
 //                                       ("none" when no control of WINDOW has it)
 //   win_probe acc WINDOW ID             what a screen reader reads for the control,
 //                                       through the accessibility library: "role|name"
+//   win_probe font NAME                 whether programs in this prefix have the font NAME
+//   win_probe shortcut LNK              a shortcut's target, then its arguments, one a line
+//   win_probe drag WINDOW ID FILE...    drags the files, as Explorer offers them (CF_HDROP;
+//                                       copy, move or link), from this process onto the
+//                                       control's top left corner and lets go there; prints the effect the
+//                                       target showed before the drop and the drop's:
+//                                       "copy copy", "none none"
 //
 // WINDOW is a caption, optionally with "/ID" appended: then only a window
 // with a control of that id matches (a message box and the main dialog can
@@ -30,9 +37,11 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
+#include <ole2.h>
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -52,10 +61,17 @@ void Print(const std::wstring& text) {
 
 std::wstring TextOf(HWND window) {
   // WM_GETTEXT rather than GetWindowText: the latter does not ask a control
-  // of another process for its text.
-  const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  // of another process for its text. A window whose thread is busy answers
+  // nothing for now, rather than holding the probe: a wait asks again.
+  constexpr UINT kFlags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, kFlags, 1000, &length)) return L"";
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const LRESULT got = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), kFlags, 1000,
+                           &got)) {
+    return L"";
+  }
   text.resize(static_cast<std::size_t>(got));
   return text;
 }
@@ -308,8 +324,167 @@ int FocusedControl(HWND window) {
   return GetDlgCtrlID(info.hwndFocus);
 }
 
+// The files of a drag, as Explorer hands them over: a CF_HDROP block.
+class FilesData final : public IDataObject {
+ public:
+  explicit FilesData(const std::vector<std::wstring>& files) {
+    std::wstring names;
+    for (const std::wstring& file : files) names += file + L'\0';
+    names += L'\0';
+    bytes_ = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    block_.resize(bytes_);
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.fWide = TRUE;
+    std::memcpy(block_.data(), &header, sizeof header);
+    std::memcpy(block_.data() + sizeof header, names.data(), names.size() * sizeof(wchar_t));
+  }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject)) {
+      *object = static_cast<IDataObject*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references_; }  // lives on the stack
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, bytes_);
+    if (copy == nullptr) return E_OUTOFMEMORY;
+    std::memcpy(GlobalLock(copy), block_.data(), bytes_);
+    GlobalUnlock(copy);
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = copy;
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+    return format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+    out->ptd = nullptr;
+    return DATA_S_SAMEFORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
+    if (direction != DATADIR_GET) return E_NOTIMPL;
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    return SHCreateStdEnumFmtEtc(1, &format, formats);
+  }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+ private:
+  ULONG references_ = 1;
+  std::vector<char> block_;
+  SIZE_T bytes_ = 0;
+};
+
+// Holds the drag over the target until the target has answered it a few
+// times, then lets go: the drop lands where the pointer was put.
+class HandThatLetsGo final : public IDropSource {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropSource)) {
+      *object = static_cast<IDropSource*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+    if (escape) return DRAGDROP_S_CANCEL;
+    return answers_ >= 3 ? DRAGDROP_S_DROP : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
+    shown = effect;
+    ++answers_;
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+  }
+  DWORD shown = DROPEFFECT_NONE;
+
+ private:
+  int answers_ = 0;
+};
+
+const wchar_t* EffectName(DWORD effect) {
+  if (effect == DROPEFFECT_COPY) return L"copy";
+  if (effect == DROPEFFECT_NONE) return L"none";
+  return L"other";
+}
+
+int Drag(HWND control, const std::vector<std::wstring>& files) {
+  if (FAILED(OleInitialize(nullptr))) return 1;
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  // Near the control's top left corner rather than its middle, where a box
+  // centred on the screen may lie over it.
+  SetCursorPos(rect.left + 8, rect.top + 8);
+  FilesData data(files);
+  HandThatLetsGo hand;
+  DWORD effect = DROPEFFECT_NONE;
+  const HRESULT result =
+      DoDragDrop(&data, &hand, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+  OleUninitialize();
+  if (result != DRAGDROP_S_DROP && result != DRAGDROP_S_CANCEL) return 1;
+  Print(std::wstring(EffectName(hand.shown)) + L" " + EffectName(result == DRAGDROP_S_DROP ? effect : 0));
+  return 0;
+}
+
+int Shortcut(const wchar_t* file) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+  int status = 1;
+  IShellLinkW* link = nullptr;
+  IPersistFile* persist = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+      SUCCEEDED(persist->Load(file, STGM_READ))) {
+    wchar_t target[MAX_PATH] = L"";
+    wchar_t arguments[1024] = L"";
+    if (SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) &&
+        SUCCEEDED(link->GetArguments(arguments, 1024))) {
+      Print(target);
+      Print(arguments);
+      status = 0;
+    }
+  }
+  if (persist) persist->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  return status;
+}
+
+int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+int HasFont(const wchar_t* name) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+  HDC screen = GetDC(nullptr);
+  bool found = false;
+  EnumFontFamiliesExW(screen, &wanted, FontFound, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found ? 0 : 1;
+}
+
 int Usage() {
-  std::fputs("usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|handle|acc|focus ...\n", stderr);
+  std::fputs(
+      "usage: win_probe wait|gone|windows|centre|text|set-text|items|selected|choose-folder|close-box|handle|acc|focus|"
+      "drag|shortcut|font ...\n",
+      stderr);
   return 2;
 }
 
@@ -332,6 +507,8 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = Handle(argv[2]);
     return WaitUntil(seconds(3), [&] { return !IsWindow(window) || !IsWindowVisible(window); }) ? 0 : 1;
   }
+  if (command == L"shortcut") return Shortcut(argv[2]);
+  if (command == L"font") return HasFont(argv[2]);
   if (command == L"choose-folder") return argc == 4 ? ChooseFolder(argv[2], argv[3]) : Usage();
   if (command == L"focus" && argc >= 4) {
     HWND window = Find(argv[2]);
@@ -365,6 +542,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"items") return Items(control);
   if (command == L"acc") return Accessible(control);
   if (command == L"handle") return Print(Hex(control)), 0;
+  if (command == L"drag") return Drag(control, std::vector<std::wstring>(argv + 4, argv + argc));
   if (command == L"selected") {
     Print(std::to_wstring(static_cast<long long>(SendMessageW(control, LB_GETCURSEL, 0, 0))));
     return 0;
