@@ -38,6 +38,11 @@ std::function<void(const char*)>& BeforePublishHook() {
   return hook;
 }
 
+std::function<void(const char*)>& TemporaryCreatedHook() {
+  static std::function<void(const char*)> hook;
+  return hook;
+}
+
 // Leftovers of a copy that was killed must never be mistaken for a user's
 // file: hidden, and named after the program.
 constexpr char kTempPrefix[] = ".tolvane-";
@@ -442,15 +447,20 @@ class TemporaryFile {
         continue;
       }
       FileDescriptor file(fd);
-      // A file system without locks leaves the file unlocked; no sweep can
-      // lock it there either, so none removes it.
-      if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != EWOULDBLOCK) {
+      if (const auto& hook = TemporaryCreatedHook()) hook(name.c_str());
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Another copy's sweep took the file for a leftover in the moment
+        // before this lock, and removes it: the name is lost, take another.
+        if (errno == EWOULDBLOCK) continue;
+        // A file system without locks leaves the file unlocked; no sweep
+        // can lock it there either, so none removes it.
         out = std::move(file);
         outName = std::move(name);
         return ERROR_SUCCESS;
       }
       // Between the create and the lock another copy's sweep may have taken
-      // the file for a leftover; then it is no longer under its name.
+      // the file for a leftover and removed it; then it is no longer under
+      // its name.
       struct stat mine {}, named {};
       if (fstat(fd, &mine) == 0 && fstatat(folder_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
           IsSameFile(mine, named)) {
@@ -806,6 +816,8 @@ namespace posix_copy {
 void SetBeforePublishHook(std::function<void(const char* destination)> hook) { BeforePublishHook() = std::move(hook); }
 
 void AllowUnnamedTemporaryFiles(bool allow) { UnnamedTempFilesAllowed() = allow; }
+
+void SetTemporaryCreatedHook(std::function<void(const char* name)> hook) { TemporaryCreatedHook() = std::move(hook); }
 
 }  // namespace posix_copy
 
