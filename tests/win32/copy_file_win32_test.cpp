@@ -258,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{L"aux.doc", ERROR_INVALID_NAME}, NameCase{L"PRN", ERROR_INVALID_NAME},
         NameCase{L"com1.txt", ERROR_INVALID_NAME}, NameCase{L"COM9", ERROR_INVALID_NAME},
         NameCase{L"lpt1", ERROR_INVALID_NAME}, NameCase{L"LPT9.csv", ERROR_INVALID_NAME},
+        NameCase{L"COM0", ERROR_INVALID_NAME}, NameCase{L"lpt0.txt", ERROR_INVALID_NAME},
         NameCase{L"CON .txt", ERROR_INVALID_NAME}, NameCase{L"con  ", ERROR_INVALID_NAME},
         NameCase{L"nul.", ERROR_INVALID_NAME}, NameCase{L"CONOUT$.txt", ERROR_INVALID_NAME},
         NameCase{L"COM\u00B9.txt", ERROR_INVALID_NAME}, NameCase{L"a.txt.", ERROR_INVALID_NAME},
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WinCopyTest, NamesThatOnlyResembleDevicesAreCopied) {
   const std::wstring source = Make(L"source", "contents");
   const FileState sourceBefore = StateOf(source);
-  for (const wchar_t* name : {L"CONSOLE.txt", L"com10.txt", L"LPT0", L"con_.txt", L"a.con", L".txt", L"nul-x",
+  for (const wchar_t* name : {L"CONSOLE.txt", L"com10.txt", L"LPT", L"con_.txt", L"a.con", L".txt", L"nul-x",
                               L"\u8868.txt", L"\u30BD\u30D5\u30C8.doc", L"a b.txt", L"a..b"}) {
     EXPECT_EQ(Copy(source, dir_ / name, true), ERROR_SUCCESS) << Narrow(name);
     EXPECT_EQ(ReadBytes(dir_ / name), "contents") << Narrow(name);

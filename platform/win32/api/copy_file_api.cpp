@@ -9,15 +9,27 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <cwctype>
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
+#include "framework/windows_names.h"
 #include "platform/once_in_a_while.h"
 
 namespace win32_copy {
 namespace {
+
+FileCalls*& InstalledFileCalls() {
+  static FileCalls* calls = nullptr;
+  return calls;
+}
+
+FileCalls& Calls() {
+  static FileCalls system;
+  FileCalls* installed = InstalledFileCalls();
+  return installed != nullptr ? *installed : system;
+}
 
 std::function<void(const std::wstring&)>& BeforePublishHook() {
   static std::function<void(const std::wstring&)> hook;
@@ -61,6 +73,8 @@ class Handle {
 
   HANDLE get() const { return handle_; }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  // Hands the handle over, to be closed by whoever takes it.
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
   void Reset() {
     if (valid()) CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
@@ -80,28 +94,11 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool HasNul(const std::wstring& path) { return path.find(L'\0') != std::wstring::npos; }
 
-std::wstring Upper(std::wstring_view text) {
-  std::wstring upper(text);
-  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
-  return upper;
-}
+// The name's characters for the Windows name rules, which one UTF-16 unit
+// each serves: every rule is about ASCII and the Latin-1 superscripts.
+std::u32string Characters(std::wstring_view name) { return std::u32string(name.begin(), name.end()); }
 
-// CON, PRN, AUX, NUL, COM1-9, LPT1-9 (also with the superscript digits
-// Windows accepts there), CONIN$ and CONOUT$ name devices in every folder,
-// whatever follows the first dot and whatever spaces precede it.
-bool IsDeviceName(std::wstring_view name) {
-  std::wstring_view stem = name.substr(0, name.find(L'.'));
-  while (!stem.empty() && stem.back() == L' ') stem.remove_suffix(1);
-  const std::wstring upper = Upper(stem);
-  for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
-    if (upper == device) return true;
-  }
-  if (upper.size() == 4 && (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0)) {
-    const wchar_t digit = upper[3];
-    return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
-  }
-  return false;
-}
+bool IsDeviceName(std::wstring_view name) { return windows_names::IsDevice(Characters(name)); }
 
 // The last part of a path and what comes before it, separator included:
 // "D:\out\a.txt" -> "D:\out\", "a.txt"; "a.txt" -> "", "a.txt".
@@ -125,6 +122,33 @@ std::wstring FolderToOpen(const std::wstring& folderWithSeparator) {
   if (!root) folder.pop_back();
   return folder;
 }
+
+// The full path of path, "" when the system cannot make one.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return std::wstring();
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return std::wstring();
+  full.resize(written);
+  return full;
+}
+
+// path, in a form that still works with `more` characters added to it: a
+// destination the system takes may lie within a few characters of MAX_PATH,
+// and a temporary name beside it, or a stream's name after a file's, is
+// longer. Past that limit the "\\?\" form of the full path serves.
+std::wstring WithRoomFor(const std::wstring& path, std::size_t more) {
+  if (path.size() + more < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
+  const std::wstring full = FullPath(path.empty() ? std::wstring(L".\\") : path);
+  if (full.empty()) return path;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// What a temporary name adds to its folder, and room for the name of a
+// stream after it.
+constexpr std::size_t kTempNameRoom = 9 + 6 + 4 + 40;
 
 struct FileIdentity {
   DWORD volume = 0;
@@ -278,7 +302,7 @@ std::wstring RandomTempName() {
 // put in place.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::wstring folderPrefix) : folderPrefix_(std::move(folderPrefix)) {}
+  explicit TemporaryFile(const std::wstring& folderPrefix) : folderPrefix_(WithRoomFor(folderPrefix, kTempNameRoom)) {}
   ~TemporaryFile() {
     handle_.Reset();
     if (path_.empty()) return;
@@ -311,7 +335,7 @@ class TemporaryFile {
 
   HANDLE handle() const { return handle_.get(); }
   const std::wstring& path() const { return path_; }
-  DWORD Close() { return handle_.Close(); }
+  DWORD Close() { return Calls().CloseFile(handle_.Release()); }
   // The name now belongs to the destination.
   void Release() { path_.clear(); }
 
@@ -347,6 +371,19 @@ DWORD CopyContents(HANDLE in, HANDLE out, std::uint64_t total, const ProgressFun
     done += got;
     if (progress && !progress(done, total > done ? total : done)) return ERROR_REQUEST_ABORTED;
   }
+}
+
+// The named data streams go with the contents, into the temporary file, so
+// that the copy appears with all of them or not at all. The mark of the web
+// (Zone.Identifier) is one: what makes Windows warn before it opens or runs
+// a downloaded file. A copy without it would pass for a file made here.
+DWORD CarryOverStreams(const std::wstring& source, const TemporaryFile& temp) {
+  std::vector<std::wstring> streams;
+  if (const DWORD error = Calls().StreamsToCarry(source, temp.handle(), streams)) return error;
+  for (const std::wstring& stream : streams) {
+    if (const DWORD error = Calls().CopyStream(source, temp.path(), stream)) return error;
+  }
+  return ERROR_SUCCESS;
 }
 
 // The last-write time and the attributes, as the platform's copy carries
@@ -405,6 +442,9 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
   // file went, so its contents are on the disk already.
   const DWORD closed = temp.Close();
   if (closed != ERROR_SUCCESS && failIfExists) {
+    // It may carry the source's read-only attribute already, which the
+    // delete would respect, leaving a short file under the user's name.
+    SetFileAttributesW(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(destination.c_str());
     return closed;
   }
@@ -414,18 +454,9 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
 }  // namespace
 
 std::uint32_t CheckFileName(std::wstring_view name) {
-  if (name.empty()) return ERROR_INVALID_NAME;
   if (name.size() > kMaxNameLength) return ERROR_FILENAME_EXCED_RANGE;
-  for (const wchar_t c : name) {
-    // ":" would write a stream into another file; the rest are wildcards,
-    // separators or characters no file name may hold.
-    if (c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos) return ERROR_INVALID_NAME;
-  }
-  // The system drops trailing dots and spaces, so such a name would be
-  // written as another one ("a.txt." as "a.txt", ".." as the folder above).
-  if (name.back() == L'.' || name.back() == L' ') return ERROR_INVALID_NAME;
-  if (IsDeviceName(name)) return ERROR_INVALID_NAME;
-  return ERROR_SUCCESS;
+  return windows_names::Judge(Characters(name)) == windows_names::Verdict::kWritable ? ERROR_SUCCESS
+                                                                                     : ERROR_INVALID_NAME;
 }
 
 bool IsTemporaryName(std::wstring_view name) {
@@ -439,7 +470,8 @@ bool IsTemporaryName(std::wstring_view name) {
   return true;
 }
 
-void SweepLeftovers(const std::wstring& folderPrefix) {
+void SweepLeftovers(const std::wstring& folderPrefixAsGiven) {
+  const std::wstring folderPrefix = WithRoomFor(folderPrefixAsGiven, kTempNameRoom);
   WIN32_FIND_DATAW found{};
   const std::wstring pattern = folderPrefix + std::wstring(kTempPrefix) + L"*" + std::wstring(kTempSuffix);
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
@@ -449,6 +481,65 @@ void SweepLeftovers(const std::wstring& folderPrefix) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
+
+std::uint32_t FileCalls::StreamsToCarry(const std::wstring& path, void* into, std::vector<std::wstring>& names) {
+  WIN32_FIND_STREAM_DATA stream{};
+  HANDLE search = FindFirstStreamW(path.c_str(), FindStreamInfoStandard, &stream, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // No stream at all, or a file system that has none (FAT, a network
+    // share that does not say).
+    if (error == ERROR_HANDLE_EOF || error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+        error == ERROR_CALL_NOT_IMPLEMENTED || error == ERROR_INVALID_PARAMETER) {
+      return ERROR_SUCCESS;
+    }
+    return error;
+  }
+  DWORD error = ERROR_SUCCESS;
+  do {
+    // "::$DATA" is the file's own contents.
+    if (std::wstring_view(stream.cStreamName) != L"::$DATA") names.emplace_back(stream.cStreamName);
+  } while (FindNextStreamW(search, &stream));
+  error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_HANDLE_EOF) return error;
+  // A file system without streams (a FAT stick) has nowhere to keep them,
+  // as for the platform's own copy.
+  DWORD flags = 0;
+  if (!names.empty() && GetVolumeInformationByHandleW(static_cast<HANDLE>(into), nullptr, 0, nullptr, nullptr, &flags,
+                                                      nullptr, 0) &&
+      !(flags & FILE_NAMED_STREAMS)) {
+    names.clear();
+  }
+  return ERROR_SUCCESS;
+}
+
+std::uint32_t FileCalls::CopyStream(const std::wstring& from, const std::wstring& to, const std::wstring& stream) {
+  Handle in(CreateFileW(WithRoomFor(from, stream.size()).append(stream).c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                        nullptr));
+  if (!in.valid()) return GetLastError();
+  Handle out(CreateFileW(WithRoomFor(to, stream.size()).append(stream).c_str(), GENERIC_WRITE, 0, nullptr,
+                         CREATE_ALWAYS, 0, nullptr));
+  if (!out.valid()) return GetLastError();
+  char buffer[64 << 10];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(in.get(), buffer, sizeof buffer, &got, nullptr)) return GetLastError();
+    if (got == 0) break;
+    if (const DWORD error = WriteAll(out.get(), buffer, got)) return error;
+  }
+  // A replacement's streams must be on the disk before the old file goes,
+  // as its contents are.
+  if (!FlushFileBuffers(out.get())) return GetLastError();
+  return out.Close();
+}
+
+std::uint32_t FileCalls::CloseFile(void* handle) {
+  return CloseHandle(static_cast<HANDLE>(handle)) ? ERROR_SUCCESS : GetLastError();
+}
+
+void SetFileCalls(FileCalls* calls) { InstalledFileCalls() = calls; }
 
 void SetBeforePublishHook(std::function<void(const std::wstring& destination)> hook) {
   BeforePublishHook() = std::move(hook);
@@ -473,6 +564,7 @@ std::uint32_t CopyFileWide(const std::wstring& source, const std::wstring& desti
   TemporaryFile temp(place.folderPrefix);
   if (const DWORD error = temp.Create()) return error;
   if (const DWORD error = CopyContents(in.handle.get(), temp.handle(), in.size(), progress)) return error;
+  if (const DWORD error = CarryOverStreams(source, temp)) return error;
   if (const DWORD error = CarryOverAttributes(temp.handle(), in.info)) return error;
   // Before a replacement only: without it, a power cut soon after the move
   // could leave the user's old file replaced by one whose blocks never
