@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "framework/services.h"
+#include "platform/copy_rules.h"
 #include "platform/once_in_a_while.h"
 
 namespace {
@@ -43,11 +44,10 @@ std::function<void(const char*)>& TemporaryCreatedHook() {
   return hook;
 }
 
-// Leftovers of a copy that was killed must never be mistaken for a user's
-// file: hidden, and named after the program.
-constexpr char kTempPrefix[] = ".tolvane-";
-constexpr char kTempSuffix[] = ".tmp";
-constexpr int kTempRandomLength = 6;
+static_assert(copy_rules::kErrorAccessDenied == ERROR_ACCESS_DENIED);
+static_assert(copy_rules::kErrorSharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(copy_rules::kErrorFileExists == ERROR_FILE_EXISTS);
+static_assert(copy_rules::kErrorDirectory == ERROR_DIRECTORY);
 
 constexpr std::size_t kBufferSize = std::size_t{128} << 10;
 
@@ -279,24 +279,32 @@ bool IsWritable(int folder, const std::string& name, const struct stat& status) 
   return faccessat(folder, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-DWORD CheckDestination(const DestinationPlace& place, const struct stat& source, bool failIfExists) {
+// What is at the destination's name now; nullopt when that cannot be told.
+// Whether it is the source, and whether it may be written, are only asked
+// when the answer matters.
+struct FactsOrError {
+  copy_rules::DestinationFacts facts;
+  DWORD error = ERROR_SUCCESS;
+};
+FactsOrError LookAtDestination(const DestinationPlace& place, const struct stat* source) {
+  FactsOrError look;
   struct stat existing {};
   if (fstatat(place.folder, place.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT ? ERROR_SUCCESS : LastError(Side::kDestination);
+    if (errno != ENOENT) look.error = LastError(Side::kDestination);
+    return look;
   }
-  // A folder is never replaced, so asking whether to replace it is pointless.
-  if (S_ISDIR(existing.st_mode)) return ERROR_DIRECTORY;
-  // A symbolic link counts as existing, also when it leads nowhere.
-  if (failIfExists) return ERROR_FILE_EXISTS;
-
+  look.facts.exists = true;
+  look.facts.folder = S_ISDIR(existing.st_mode);
   struct stat target {};
-  if (fstatat(place.folder, place.name.c_str(), &target, 0) == 0 && IsSameFile(target, source)) {
-    return ERROR_SHARING_VIOLATION;
-  }
-  if (S_ISREG(existing.st_mode) && !IsWritable(place.folder, place.name, existing)) {
-    return ERROR_ACCESS_DENIED;
-  }
-  return ERROR_SUCCESS;
+  look.facts.isSource = source != nullptr && fstatat(place.folder, place.name.c_str(), &target, 0) == 0 &&
+                        IsSameFile(target, *source);
+  look.facts.readOnly = S_ISREG(existing.st_mode) && !IsWritable(place.folder, place.name, existing);
+  return look;
+}
+
+DWORD CheckDestination(const DestinationPlace& place, const struct stat& source, bool failIfExists) {
+  const FactsOrError look = LookAtDestination(place, failIfExists ? nullptr : &source);
+  return look.error != ERROR_SUCCESS ? look.error : copy_rules::DestinationVerdict(look.facts, failIfExists);
 }
 
 // Seeded once from the kernel, then stepped per name: the names only need to
@@ -311,32 +319,10 @@ std::uint64_t NextRandom() {
     }
     return seed;
   }();
-  // splitmix64
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
+  return copy_rules::NextRandom(state);
 }
 
-std::string RandomTempName() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static constexpr unsigned kAlphabetSize = sizeof(kAlphabet) - 1;
-  std::uint64_t random = NextRandom();
-  std::string name = kTempPrefix;
-  for (int i = 0; i < kTempRandomLength; ++i, random /= kAlphabetSize) name += kAlphabet[random % kAlphabetSize];
-  return name + kTempSuffix;
-}
-
-bool IsTempName(std::string_view name) {
-  constexpr std::string_view prefix = kTempPrefix;
-  constexpr std::string_view suffix = kTempSuffix;
-  if (name.size() != prefix.size() + kTempRandomLength + suffix.size()) return false;
-  if (name.substr(0, prefix.size()) != prefix || name.substr(name.size() - suffix.size()) != suffix) return false;
-  for (const char c : name.substr(prefix.size(), kTempRandomLength)) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
+std::string RandomTempName() { return copy_rules::TempName<char>(NextRandom()); }
 
 bool& UnnamedTempFilesAllowed() {
   static bool allowed = true;
@@ -493,7 +479,7 @@ void SweepLeftovers(int folder) {
   }
   const uid_t user = geteuid();
   while (const dirent* entry = readdir(listing)) {
-    if (!IsTempName(entry->d_name)) continue;
+    if (!copy_rules::IsTempName<char>(entry->d_name)) continue;
     struct stat seen {};
     if (fstatat(folder, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(seen.st_mode) || seen.st_uid != user || seen.st_nlink != 1) continue;
@@ -533,29 +519,23 @@ DWORD WriteAll(int out, const char* data, std::size_t size) {
 }
 
 // Tells the caller how far the copy has come, at least every tenth of a
-// second while bytes move, and carries its answer: false cancels.
+// second while bytes move, and carries its answer as the copy's result.
 class ProgressReport {
  public:
-  ProgressReport(CopyProgress* progress, std::uint64_t total) : progress_(progress), total_(total) {}
+  ProgressReport(CopyProgress* progress, std::uint64_t total)
+      : rules_(progress == nullptr ? copy_rules::ProgressRules::Report()
+                                   : [progress](std::uint64_t done, std::uint64_t all) {
+                                       return progress->OnProgress(done, all);
+                                     },
+               total) {}
 
-  // Before the first byte moves, so the caller knows the size from the
-  // start, and can stop a copy on a slow disk before it begins.
-  DWORD Start() {
-    if (progress_ == nullptr || total_ == 0) return ERROR_SUCCESS;
-    return progress_->OnProgress(0, total_) ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED;
-  }
   // ERROR_REQUEST_ABORTED once the caller said stop.
-  DWORD Moved(std::uint64_t bytes) {
-    done_ += bytes;
-    // Nothing moved is nothing to tell: the end of the file was reached.
-    if (progress_ == nullptr || bytes == 0) return ERROR_SUCCESS;
-    return progress_->OnProgress(std::min(done_, total_), total_) ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED;
-  }
+  DWORD Start() { return rules_.Start() ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED; }
+  DWORD Moved(std::uint64_t bytes) { return rules_.Moved(bytes) ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED; }
+  DWORD Finish() { return rules_.Finish() ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED; }
 
  private:
-  CopyProgress* progress_;
-  std::uint64_t total_;
-  std::uint64_t done_ = 0;
+  copy_rules::ProgressRules rules_;
 };
 
 // Before a replacement, the new file has to be on disk before it takes the
@@ -761,16 +741,8 @@ DWORD PublishWithoutReplacing(int folder, const char* from, const char* to) {
   return ERROR_SUCCESS;
 }
 
-void BeforePublish(const CString& destination) {
-  if (const auto& hook = BeforePublishHook()) hook(destination.GetString());
-}
-
-// Puts a named temporary file in place. It is closed first, where some file
-// systems report a failed write; a second handle keeps it locked meanwhile.
-DWORD PublishNamed(TemporaryFile& temp, const DestinationPlace& place, const CString& destination,
-                   bool failIfExists) {
-  if (const DWORD error = temp.Close()) return error;
-  BeforePublish(destination);
+// Gives a named temporary file, closed already, the destination's name.
+DWORD PutNamedInPlace(TemporaryFile& temp, const DestinationPlace& place, bool failIfExists) {
   const int folder = place.folder;
   if (failIfExists) {
     const DWORD error = PublishWithoutReplacing(folder, temp.name().c_str(), place.name.c_str());
@@ -784,12 +756,10 @@ DWORD PublishNamed(TemporaryFile& temp, const DestinationPlace& place, const CSt
   return ERROR_SUCCESS;
 }
 
-// Puts an unnamed temporary file in place: a new name is one link, which
-// never replaces; a replacement is a link to a hidden name and a rename over
-// the old file.
-DWORD PublishUnnamed(TemporaryFile& temp, const DestinationPlace& place, const CString& destination,
-                     bool failIfExists) {
-  BeforePublish(destination);
+// Gives an unnamed temporary file the destination's name: a new name is one
+// link, which never replaces; a replacement is a link to a hidden name and a
+// rename over the old file.
+DWORD PutUnnamedInPlace(TemporaryFile& temp, const DestinationPlace& place, bool failIfExists) {
   if (failIfExists) {
     const int error = temp.LinkAs(place.name.c_str());
     if (error != 0) return ErrorFromErrno(error, Side::kDestination);
@@ -805,6 +775,22 @@ DWORD PublishUnnamed(TemporaryFile& temp, const DestinationPlace& place, const C
   if (renameat(folder, temp.name().c_str(), folder, place.name.c_str()) != 0) return LastError(Side::kDestination);
   temp.Release();
   return ERROR_SUCCESS;
+}
+
+// The one step that puts the complete new file in place of the destination.
+DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, const CString& destination, bool failIfExists) {
+  // A named file is closed first, where some file systems report a failed
+  // write; a second handle keeps it locked meanwhile.
+  if (temp.named()) {
+    if (const DWORD error = temp.Close()) return error;
+  }
+  if (const auto& hook = BeforePublishHook()) hook(destination.GetString());
+  if (!failIfExists) {
+    const FactsOrError now = LookAtDestination(place, nullptr);
+    if (now.error != ERROR_SUCCESS) return now.error;
+    if (const DWORD verdict = copy_rules::PublishVerdict(now.facts, failIfExists)) return verdict;
+  }
+  return temp.named() ? PutNamedInPlace(temp, place, failIfExists) : PutUnnamedInPlace(temp, place, failIfExists);
 }
 
 std::string FolderOf(const std::string& destination) { return SplitPath(destination).folder; }
@@ -839,11 +825,11 @@ DWORD CopyFile(const CString& source, const CString& destination, bool failIfExi
   WriteBehind writeBehind(!failIfExists);
   if (const DWORD error = report.Start()) return error;
   if (const DWORD error = CopyContents(in.fd.get(), temp.fd(), in.status, report, writeBehind)) return error;
+  if (const DWORD error = report.Finish()) return error;
   if (const DWORD error = CarryOverAttributes(temp, place, in.status)) return error;
   if (!failIfExists) {
     if (const DWORD error = SyncToDisk(temp.fd())) return error;
   }
 
-  return temp.named() ? PublishNamed(temp, place, destination, failIfExists)
-                      : PublishUnnamed(temp, place, destination, failIfExists);
+  return Publish(temp, place, destination, failIfExists);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/windows_names.h"
+#include "platform/copy_rules.h"
 #include "platform/once_in_a_while.h"
 
 namespace win32_copy {
@@ -36,11 +37,10 @@ std::function<void(const std::wstring&)>& BeforePublishHook() {
   return hook;
 }
 
-// Leftovers of a copy that was killed must never be mistaken for a user's
-// file: hidden, and named after the program.
-constexpr std::wstring_view kTempPrefix = L".tolvane-";
-constexpr std::wstring_view kTempSuffix = L".tmp";
-constexpr int kTempRandomLength = 6;
+static_assert(copy_rules::kErrorAccessDenied == ERROR_ACCESS_DENIED);
+static_assert(copy_rules::kErrorSharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(copy_rules::kErrorFileExists == ERROR_FILE_EXISTS);
+static_assert(copy_rules::kErrorDirectory == ERROR_DIRECTORY);
 
 // Large enough that a big file costs few system calls, small enough that a
 // progress report (and with it a cancel) comes many times a second even
@@ -148,7 +148,7 @@ std::wstring WithRoomFor(const std::wstring& path, std::size_t more) {
 
 // What a temporary name adds to its folder, and room for the name of a
 // stream after it.
-constexpr std::size_t kTempNameRoom = 9 + 6 + 4 + 40;
+constexpr std::size_t kTempNameRoom = copy_rules::kTempNameLength + 40;
 
 struct FileIdentity {
   DWORD volume = 0;
@@ -218,29 +218,35 @@ DWORD OpenDestinationFolder(const std::wstring& destination, DestinationPlace& p
   return ERROR_SUCCESS;
 }
 
-DWORD CheckDestination(const DestinationPlace& place, const OpenedSource& source, bool failIfExists) {
-  const std::wstring path = place.path();
-  // The entry itself: a symbolic link or junction is not followed here.
+// What is at the destination's name now, the entry itself: a symbolic link
+// or junction is not followed. Whether it is the source is asked only when
+// source is given.
+DWORD LookAtDestination(const std::wstring& path, const OpenedSource* source, copy_rules::DestinationFacts& facts) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
   }
-  // A folder is never replaced, so asking whether to replace it is pointless.
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_DIRECTORY;
-  if (failIfExists) return ERROR_FILE_EXISTS;
-
-  // The source under another spelling (short name, case, "/", a hard link,
-  // a link or junction on the way) would be destroyed by its own copy.
-  Handle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (target.valid() && GetFileInformationByHandle(target.get(), &info) && IdentityOf(info) == IdentityOf(source.info)) {
-    return ERROR_SHARING_VIOLATION;
+  facts.exists = true;
+  facts.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (source != nullptr && !facts.folder) {
+    // The source under another spelling (short name, case, "/", a hard
+    // link, a link or junction on the way).
+    Handle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    facts.isSource = target.valid() && GetFileInformationByHandle(target.get(), &info) &&
+                     IdentityOf(info) == IdentityOf(source->info);
   }
-  // Made read-only on purpose: it stays as it is.
-  if (attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
   return ERROR_SUCCESS;
+}
+
+DWORD CheckDestination(const DestinationPlace& place, const OpenedSource& source, bool failIfExists) {
+  copy_rules::DestinationFacts facts;
+  if (const DWORD error = LookAtDestination(place.path(), failIfExists ? nullptr : &source, facts)) return error;
+  return copy_rules::DestinationVerdict(facts, failIfExists);
 }
 
 // Removes one leftover: only when nobody has it open, which a running copy
@@ -282,21 +288,10 @@ std::uint64_t NextRandom() {
     return static_cast<std::uint64_t>(counter.QuadPart) ^ (std::uint64_t{GetCurrentProcessId()} << 32) ^
            (std::uint64_t{GetCurrentThreadId()} << 16) ^ GetTickCount64();
   }();
-  // splitmix64
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
+  return copy_rules::NextRandom(state);
 }
 
-std::wstring RandomTempName() {
-  static constexpr wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static constexpr unsigned kAlphabetSize = sizeof(kAlphabet) / sizeof(kAlphabet[0]) - 1;
-  std::uint64_t random = NextRandom();
-  std::wstring name(kTempPrefix);
-  for (int i = 0; i < kTempRandomLength; ++i, random /= kAlphabetSize) name += kAlphabet[random % kAlphabetSize];
-  return name.append(kTempSuffix);
-}
+std::wstring RandomTempName() { return copy_rules::TempName<wchar_t>(NextRandom()); }
 
 // The temporary file beside the destination; removed again unless it was
 // put in place.
@@ -356,20 +351,19 @@ DWORD WriteAll(HANDLE out, const char* data, DWORD size) {
   return ERROR_SUCCESS;
 }
 
-// Reads to the end through one fixed buffer, so memory use does not depend
-// on the file's size, and reports after every piece.
+// Reads the file through one fixed buffer, so memory use does not depend on
+// its size, and reports after every piece.
 DWORD CopyContents(HANDLE in, HANDLE out, std::uint64_t total, const ProgressFunction& progress) {
   const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
   if (!buffer) return ERROR_NOT_ENOUGH_MEMORY;
-  std::uint64_t done = 0;
-  if (progress && !progress(done, total)) return ERROR_REQUEST_ABORTED;
+  copy_rules::ProgressRules report(progress, total);
+  if (!report.Start()) return ERROR_REQUEST_ABORTED;
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(in, buffer.get(), kBufferSize, &got, nullptr)) return GetLastError();
-    if (got == 0) return ERROR_SUCCESS;
+    if (got == 0) return report.Finish() ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED;
     if (const DWORD error = WriteAll(out, buffer.get(), got)) return error;
-    done += got;
-    if (progress && !progress(done, total > done ? total : done)) return ERROR_REQUEST_ABORTED;
+    if (!report.Moved(got)) return ERROR_REQUEST_ABORTED;
   }
 }
 
@@ -423,14 +417,15 @@ DWORD RenameOpenFile(HANDLE file, const std::wstring& to, bool replace) {
   return ERROR_SUCCESS;
 }
 
+// The one step that puts the complete new file in place of the destination.
 DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExists) {
   const std::wstring destination = place.path();
-  // Windows refuses to replace a read-only file, Wine does not: a look just
-  // before the rename keeps a file made read-only meanwhile there as well.
-  if (!failIfExists) {
-    const DWORD attributes = GetFileAttributesW(destination.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ERROR_ACCESS_DENIED;
-  }
+  if (const auto& hook = BeforePublishHook()) hook(destination);
+  // Windows refuses to replace a read-only file, Wine does not: the look
+  // just before the rename keeps a file made read-only meanwhile there too.
+  copy_rules::DestinationFacts now;
+  if (const DWORD error = LookAtDestination(destination, nullptr, now)) return error;
+  if (const DWORD verdict = copy_rules::PublishVerdict(now, failIfExists)) return verdict;
   // Without replacing, the rename itself refuses an entry that is there,
   // also one that appeared a moment ago: no look beforehand could promise
   // that. With replacing, the old file goes in the same single step.
@@ -459,21 +454,14 @@ std::uint32_t CheckFileName(std::wstring_view name) {
                                                                                      : ERROR_INVALID_NAME;
 }
 
-bool IsTemporaryName(std::wstring_view name) {
-  if (name.size() != kTempPrefix.size() + kTempRandomLength + kTempSuffix.size()) return false;
-  if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
-  if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return false;
-  for (const wchar_t c : name.substr(kTempPrefix.size(), kTempRandomLength)) {
-    const bool alnum = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9');
-    if (!alnum) return false;
-  }
-  return true;
-}
+bool IsTemporaryName(std::wstring_view name) { return copy_rules::IsTempName(name); }
 
 void SweepLeftovers(const std::wstring& folderPrefixAsGiven) {
+  using copy_rules::kTempPrefix, copy_rules::kTempSuffix;
   const std::wstring folderPrefix = WithRoomFor(folderPrefixAsGiven, kTempNameRoom);
   WIN32_FIND_DATAW found{};
-  const std::wstring pattern = folderPrefix + std::wstring(kTempPrefix) + L"*" + std::wstring(kTempSuffix);
+  const std::wstring pattern = folderPrefix + std::wstring(kTempPrefix.begin(), kTempPrefix.end()) + L"*" +
+                              std::wstring(kTempSuffix.begin(), kTempSuffix.end());
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
@@ -571,7 +559,6 @@ std::uint32_t CopyFileWide(const std::wstring& source, const std::wstring& desti
   // reached the disk. A new name puts nothing at stake.
   if (!failIfExists && !FlushFileBuffers(temp.handle())) return GetLastError();
 
-  if (const auto& hook = BeforePublishHook()) hook(place.path());
   return Publish(temp, place, failIfExists);
 }
 
