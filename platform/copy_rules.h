@@ -137,11 +137,11 @@ constexpr std::uint32_t DestinationVerdict(const DestinationFacts& facts, bool f
 
 // The look just before the new file takes the destination's name, with what
 // is there now. Without replacing, the step that publishes refuses any entry
-// by itself, also one that appeared a moment ago; a replacement must still
-// spare a folder, or a file made read-only, that appeared meanwhile.
+// by itself, also one that appeared a moment ago, as it refuses to replace a
+// folder in either mode; but it would replace a file made read-only
+// meanwhile, which must be spared.
 constexpr std::uint32_t PublishVerdict(const DestinationFacts& now, bool failIfExists) {
-  if (failIfExists || !now.exists) return kErrorSuccess;
-  if (now.folder) return kErrorDirectory;
+  if (failIfExists || !now.exists || now.folder) return kErrorSuccess;
   if (now.readOnly) return kErrorAccessDenied;
   return kErrorSuccess;
 }

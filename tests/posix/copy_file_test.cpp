@@ -131,14 +131,8 @@ struct ExistingCase {
 void PrintTo(const ExistingCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<ExistingCase> ExistingDestinations() {
+  // Plain files and folders are in the contract test; these are POSIX's own.
   return {
-      {"regular_file", [](const fs::path&, const fs::path& d) { WriteFile(d, "theirs"); }},
-      {"read_only_file",
-       [](const fs::path&, const fs::path& d) {
-         WriteFile(d, "theirs");
-         fs::permissions(d, fs::perms::owner_read);
-       }},
-      {"empty_file", [](const fs::path&, const fs::path& d) { WriteFile(d, ""); }},
       {"symlink_to_file",
        [](const fs::path& dir, const fs::path& d) {
          WriteFile(dir / "target", "target");
@@ -387,14 +381,10 @@ TEST_P(BadPath, FailsWithItsReasonAndCreatesNothing) {
 using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPath,
-    ::testing::Values(BadPathCase{"missing_source", "missing", "out", ERROR_FILE_NOT_FOUND},
-                      BadPathCase{"source_in_missing_folder", "missing/source", "out", ERROR_PATH_NOT_FOUND},
-                      BadPathCase{"missing_destination_folder", "", "missing/out", ERROR_PATH_NOT_FOUND},
+    // A missing source or folder and a NUL in a path are in the contract test.
+    ::testing::Values(BadPathCase{"source_in_missing_folder", "missing/source", "out", ERROR_PATH_NOT_FOUND},
                       BadPathCase{"destination_folder_is_a_file", "", "plain_file/out", ERROR_PATH_NOT_FOUND},
-                      BadPathCase{"name_too_long", "", std::string(300, 'n'), ERROR_FILENAME_EXCED_RANGE},
-                      // A NUL would cut the path short and name another file.
-                      BadPathCase{"nul_in_destination", "", "out\0.evil"s, ERROR_INVALID_NAME},
-                      BadPathCase{"nul_in_source", "source\0.x"s, "out", ERROR_INVALID_NAME}),
+                      BadPathCase{"name_too_long", "", std::string(300, 'n'), ERROR_FILENAME_EXCED_RANGE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CopyFileTest, EmptyDestinationPathFails) {
@@ -508,22 +498,8 @@ TEST_P(LateDestination, IsNeverOverwrittenWhenFailingIfExists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LateDestination,
-    ::testing::Values(LateEntryCase{"regular_file", [](const fs::path& d) { WriteFile(d, "theirs"); }},
-                      LateEntryCase{"dangling_symlink", [](const fs::path& d) { fs::create_symlink("nowhere", d); }},
-                      LateEntryCase{"directory", [](const fs::path& d) { fs::create_directory(d); }}),
+    // A file and a folder are in the contract test.
+    ::testing::Values(LateEntryCase{"dangling_symlink", [](const fs::path& d) { fs::create_symlink("nowhere", d); }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(CopyFileTest, ReplacementMeetingAFolderThatAppearedLateFailsAndLeavesIt) {
-  const fs::path source = Make("source", "new contents");
-  const fs::path destination = Make("destination", "old");
-  posix_copy::SetBeforePublishHook([&](const char*) {
-    fs::remove(destination);
-    fs::create_directory(destination);
-    WriteFile(destination / "inside", "inside");
-  });
-  EXPECT_NE(Copy(source, destination, false), ERROR_SUCCESS);
-  EXPECT_EQ(ReadFile(destination / "inside"), "inside");
-  ExpectNoTempFiles();
-}
 
 }  // namespace

@@ -430,7 +430,15 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
   // also one that appeared a moment ago: no look beforehand could promise
   // that. With replacing, the old file goes in the same single step.
   const DWORD error = RenameOpenFile(temp.handle(), destination, !failIfExists);
-  if (error != ERROR_SUCCESS) return failIfExists && error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error;
+  if (error != ERROR_SUCCESS) {
+    if (failIfExists && error == ERROR_ALREADY_EXISTS) return ERROR_FILE_EXISTS;
+    // A folder that appeared meanwhile is refused as one there from the start.
+    copy_rules::DestinationFacts there;
+    if (!failIfExists && LookAtDestination(destination, nullptr, there) == ERROR_SUCCESS && there.folder) {
+      return ERROR_DIRECTORY;
+    }
+    return error;
+  }
   temp.Release();
   // Closing can still report a write a network drive held back. A new file
   // that lost bytes goes again; a replacement was flushed before the old
