@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "framework/services.h"
 #include "platform/posix/copy_file_posix.h"
 #include "tests/posix/copy_test_support.h"
+#include "tests/posix/synced_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -444,6 +446,29 @@ TEST_F(CopyFileTest, DiskFullLeavesNoPartialFileAndTheOldDestinationWhole) {
 }
 
 // --- A crash in the middle ---
+
+// A replacement's new file is on the disk before it takes the old file's
+// name: after a power cut the name holds the old file or the whole new one,
+// never one whose blocks were still in the cache. With either kind of
+// temporary file.
+TEST_F(CopyFileTest, AReplacementIsSyncedBeforeItIsPutInPlace) {
+  const fs::path source = Make("source", "new contents");
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+    posix_copy::AllowUnnamedTemporaryFiles(unnamed);
+    const fs::path destination = Make("destination", "old");
+    std::vector<SyncedFile> syncedAtPublish;
+    posix_copy::SetBeforePublishHook([&](const char*) { syncedAtPublish = SyncedFiles(); });
+    const DWORD result = Copy(source, destination, false);
+    ClearHook();
+    posix_copy::AllowUnnamedTemporaryFiles(true);
+    ASSERT_EQ(result, ERROR_SUCCESS);
+    const struct stat published = Lstat(destination);
+    EXPECT_TRUE(std::any_of(syncedAtPublish.begin(), syncedAtPublish.end(), [&](const SyncedFile& file) {
+      return file.device == published.st_dev && file.inode == published.st_ino;
+    })) << "the new file was not synced before it was published";
+  }
+}
 
 TEST_F(CopyFileTest, KilledReplacementLeavesTheOldOrTheNewFileWhole) {
   const fs::path source = dir_ / "source";
