@@ -196,6 +196,71 @@ TEST_F(CopyStreams, DestinationsUpToTheLongestPathThePlatformTakesAreCopiedWithT
   }
 }
 
+// The file a handle is open on, as FileId gives it for a path (the same
+// formula).
+std::uint64_t IdOf(void* handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  GetFileInformationByHandle(static_cast<HANDLE>(handle), &info);
+  return (std::uint64_t{info.dwVolumeSerialNumber} << 40) ^ (std::uint64_t{info.nFileIndexHigh} << 32) ^
+         info.nFileIndexLow;
+}
+
+// Extended attributes kept per file, as Wine keeps none.
+class ExtendedAttributesByFile : public win32_copy::FileCalls {
+ public:
+  std::map<std::uint64_t, std::string> kept;
+  std::vector<std::uint64_t> writtenInto;
+  DWORD failWith = ERROR_SUCCESS;
+
+  std::uint32_t CopyExtendedAttributes(void* from, void* to) override {
+    writtenInto.push_back(IdOf(to));
+    if (failWith != ERROR_SUCCESS) return failWith;
+    if (kept.count(IdOf(from))) kept[IdOf(to)] = kept[IdOf(from)];
+    return ERROR_SUCCESS;
+  }
+};
+
+// Where the file system keeps them, the source's extended attributes go
+// into the new file before it is put in place; one that cannot be written
+// fails the copy, as a stream does.
+TEST(CopyExtendedAttributes, GoIntoTheNewFileBeforeItIsPutInPlaceOrFailTheCopy) {
+  for (const DWORD failure : {DWORD{ERROR_SUCCESS}, DWORD{ERROR_EA_TABLE_FULL}}) {
+    for (const bool replace : {false, true}) {
+      SCOPED_TRACE(std::to_string(failure) + (replace ? " replacing" : " new name"));
+      Folder dir;
+      const std::wstring source = dir / L"source";
+      const std::wstring destination = dir / L"destination";
+      ASSERT_TRUE(WriteBytes(source, "contents"));
+      if (replace) {
+        ASSERT_TRUE(WriteBytes(destination, "old"));
+      }
+      const FileState before = StateOf(destination);
+      ExtendedAttributesByFile attributes;
+      attributes.failWith = failure;
+      attributes.kept[*FileId(source)] = "$KERNEL.PURGE.ESBCACHE";
+      std::size_t writtenAtPublish = 0;
+      win32_copy::SetFileCalls(&attributes);
+      win32_copy::SetBeforePublishHook([&](const std::wstring&) { writtenAtPublish = attributes.writtenInto.size(); });
+      const long result = static_cast<long>(win32_copy::CopyFileWide(source, destination, !replace, nullptr));
+      win32_copy::SetBeforePublishHook(nullptr);
+      win32_copy::SetFileCalls(nullptr);
+
+      ASSERT_EQ(attributes.writtenInto.size(), 1u);
+      if (failure != ERROR_SUCCESS) {
+        EXPECT_EQ(result, static_cast<long>(failure));
+        EXPECT_EQ(StateOf(destination), before);
+      } else {
+        ASSERT_EQ(result, ERROR_SUCCESS);
+        EXPECT_EQ(writtenAtPublish, 1u);
+        EXPECT_EQ(std::optional<std::uint64_t>(attributes.writtenInto[0]), FileId(destination))
+            << "written into another file than the one put in place";
+        EXPECT_EQ(attributes.kept[*FileId(destination)], "$KERNEL.PURGE.ESBCACHE");
+      }
+      EXPECT_EQ(TempNames(dir.path()), std::vector<std::wstring>{});
+    }
+  }
+}
+
 // A close that reports a lost write after the new file got its name: the
 // file goes again, also when it carries the source's read-only attribute.
 class FailingClose : public win32_copy::FileCalls {

@@ -531,6 +531,65 @@ std::uint32_t FileCalls::CopyStream(const std::wstring& from, const std::wstring
   return out.Close();
 }
 
+std::uint32_t FileCalls::CopyExtendedAttributes(void* from, void* to) {
+  // BackupRead walks every stream of the source; only the extended
+  // attributes are taken from it (the named data streams go their own way)
+  // and given to BackupWrite as they came.
+  const auto in = static_cast<HANDLE>(from);
+  const auto out = static_cast<HANDLE>(to);
+  constexpr DWORD kHeaderSize = offsetof(WIN32_STREAM_ID, cStreamName);
+  void* reading = nullptr;
+  void* writing = nullptr;
+  DWORD error = ERROR_SUCCESS;
+  std::vector<unsigned char> piece;
+  for (;;) {
+    piece.assign(kHeaderSize, 0);
+    DWORD got = 0;
+    if (!BackupRead(in, piece.data(), kHeaderSize, &got, FALSE, FALSE, &reading)) {
+      error = GetLastError();
+      break;
+    }
+    if (got == 0) break;
+    if (got != kHeaderSize) {
+      error = ERROR_READ_FAULT;
+      break;
+    }
+    WIN32_STREAM_ID header{};
+    std::memcpy(&header, piece.data(), kHeaderSize);
+    // Extended attributes come to 64 KiB at most; other streams are skipped.
+    const bool wanted = header.dwStreamId == BACKUP_EA_DATA && header.Size.QuadPart <= (LONGLONG{1} << 20);
+    const DWORD rest = header.dwStreamNameSize + (wanted ? header.Size.LowPart : 0);
+    piece.resize(kHeaderSize + rest);
+    if (rest > 0 && (!BackupRead(in, piece.data() + kHeaderSize, rest, &got, FALSE, FALSE, &reading) || got != rest)) {
+      error = got != rest ? ERROR_READ_FAULT : GetLastError();
+      break;
+    }
+    if (!wanted) {
+      DWORD low = 0, high = 0;
+      if (header.Size.QuadPart > 0 &&
+          !BackupSeek(in, header.Size.LowPart, static_cast<DWORD>(header.Size.HighPart), &low, &high, &reading)) {
+        error = GetLastError();
+        break;
+      }
+      continue;
+    }
+    DWORD written = 0;
+    if (!BackupWrite(out, piece.data(), static_cast<DWORD>(piece.size()), &written, FALSE, FALSE, &writing) ||
+        written != piece.size()) {
+      error = written != piece.size() ? ERROR_WRITE_FAULT : GetLastError();
+      break;
+    }
+  }
+  DWORD unused = 0;
+  if (reading != nullptr) BackupRead(in, nullptr, 0, &unused, TRUE, FALSE, &reading);
+  if (writing != nullptr) BackupWrite(out, nullptr, 0, &unused, TRUE, FALSE, &writing);
+  // A file system, or a system, that offers none of this has none to keep.
+  if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED) {
+    return ERROR_SUCCESS;
+  }
+  return error;
+}
+
 std::uint32_t FileCalls::CloseFile(void* handle) {
   return CloseHandle(static_cast<HANDLE>(handle)) ? ERROR_SUCCESS : GetLastError();
 }
@@ -561,6 +620,7 @@ std::uint32_t CopyFileWide(const std::wstring& source, const std::wstring& desti
   if (const DWORD error = temp.Create()) return error;
   if (const DWORD error = CopyContents(in.handle.get(), temp.handle(), in.size(), progress)) return error;
   if (const DWORD error = CarryOverStreams(source, temp)) return error;
+  if (const DWORD error = Calls().CopyExtendedAttributes(in.handle.get(), temp.handle())) return error;
   if (const DWORD error = CarryOverAttributes(temp.handle(), in.info)) return error;
   // Before a replacement only: without it, a power cut soon after the move
   // could leave the user's old file replaced by one whose blocks never

@@ -52,6 +52,9 @@ class FileCalls {
   virtual std::uint32_t StreamsToCarry(const std::wstring& path, void* into, std::vector<std::wstring>& names);
   // Writes the stream `stream` of from, whole, into the same stream of to.
   virtual std::uint32_t CopyStream(const std::wstring& from, const std::wstring& to, const std::wstring& stream);
+  // Writes the extended attributes of the open file from into the open file
+  // to (both HANDLEs). Nothing to do where the file system has none.
+  virtual std::uint32_t CopyExtendedAttributes(void* from, void* to);
   // Closes the new file's handle (a HANDLE), which can report a write that
   // a network drive held back.
   virtual std::uint32_t CloseFile(void* handle);
