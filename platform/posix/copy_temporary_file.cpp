@@ -1,6 +1,8 @@
 #include "platform/posix/copy_temporary_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <time.h>
 
@@ -81,19 +83,8 @@ void SweepLeftovers(int folder) {
   closedir(listing);
 }
 
-}  // namespace
-
-std::function<void(const char*)>& TemporaryCreatedHook() {
-  static std::function<void(const char*)> hook;
-  return hook;
-}
-
 std::string RandomTempName() { return copy_rules::TempName<char>(NextRandom()); }
 
-bool& UnnamedTempFilesAllowed() {
-  static bool allowed = true;
-  return allowed;
-}
 
 // An unnamed file is given its name through /proc; without /proc mounted (a
 // bare chroot) the file could be written but never named.
@@ -103,6 +94,99 @@ bool CanLinkUnnamedFiles() {
 }
 
 std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+}  // namespace
+
+bool& UnnamedTempFilesAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
+std::function<void(const char*)>& TemporaryCreatedHook() {
+  static std::function<void(const char*)> hook;
+  return hook;
+}
+
+DWORD TemporaryFile::Create(mode_t mode) {
+#ifdef O_TMPFILE
+  if (CanLinkUnnamedFiles()) {
+    int fd = -1;
+    do fd = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      fd_ = FileDescriptor(fd);
+      createdWith_ = mode;
+      return ERROR_SUCCESS;
+    }
+    // Not offered by this file system: a named file serves.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+      return LastError(Side::kDestination);
+    }
+  }
+#endif
+  return CreateNamed(fd_, name_);
+}
+
+DWORD TemporaryFile::Close() {
+  if (named() && lock_.get() < 0) {
+    const int lock = fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);
+    if (lock < 0) return LastError(Side::kDestination);
+    lock_ = FileDescriptor(lock);
+  }
+  return ErrorFromErrno(fd_.Close(), Side::kDestination);
+}
+
+int TemporaryFile::LinkAs(const char* to) {
+  return linkat(AT_FDCWD, ProcPath(fd_.get()).c_str(), folder_, to, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+DWORD TemporaryFile::LinkAsTemp() {
+  if (flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) return LastError(Side::kDestination);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string name = RandomTempName();
+    const int error = LinkAs(name.c_str());
+    if (error == 0) {
+      name_ = std::move(name);
+      return ERROR_SUCCESS;
+    }
+    if (error != EEXIST && error != EINTR) return ErrorFromErrno(error, Side::kDestination);
+  }
+  return ERROR_GEN_FAILURE;
+}
+
+DWORD TemporaryFile::CreateNamed(FileDescriptor& out, std::string& outName) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string name = RandomTempName();
+    const int fd = openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno != EEXIST && errno != EINTR) return LastError(Side::kDestination);
+      continue;
+    }
+    FileDescriptor file(fd);
+    if (const auto& hook = TemporaryCreatedHook()) hook(name.c_str());
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      // Another copy's sweep took the file for a leftover in the moment
+      // before this lock, and removes it: the name is lost, take another.
+      if (errno == EWOULDBLOCK) continue;
+      // A file system without locks leaves the file unlocked; no sweep
+      // can lock it there either, so none removes it.
+      out = std::move(file);
+      outName = std::move(name);
+      return ERROR_SUCCESS;
+    }
+    // Between the create and the lock another copy's sweep may have taken
+    // the file for a leftover and removed it; then it is no longer under
+    // its name.
+    struct stat mine {}, named {};
+    if (fstat(fd, &mine) == 0 && fstatat(folder_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        IsSameFile(mine, named)) {
+      out = std::move(file);
+      outName = std::move(name);
+      return ERROR_SUCCESS;
+    }
+  }
+  return ERROR_GEN_FAILURE;
+}
 
 // Gives a named temporary file, closed already, the destination's name.
 DWORD PutNamedInPlace(TemporaryFile& temp, int folder, const std::string& name, bool failIfExists) {
