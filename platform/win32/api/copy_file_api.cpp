@@ -423,9 +423,11 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
   if (const auto& hook = BeforePublishHook()) hook(destination);
   // Windows refuses to replace a read-only file, Wine does not: the look
   // just before the rename keeps a file made read-only meanwhile there too.
-  copy_rules::DestinationFacts now;
-  if (const DWORD error = LookAtDestination(destination, nullptr, now)) return error;
-  if (const DWORD verdict = copy_rules::PublishVerdict(now, failIfExists)) return verdict;
+  if (!failIfExists) {
+    copy_rules::DestinationFacts now;
+    if (const DWORD error = LookAtDestination(destination, nullptr, now)) return error;
+    if (const DWORD verdict = copy_rules::PublishVerdict(now, failIfExists)) return verdict;
+  }
   // Without replacing, the rename itself refuses an entry that is there,
   // also one that appeared a moment ago: no look beforehand could promise
   // that. With replacing, the old file goes in the same single step.
