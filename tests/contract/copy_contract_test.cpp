@@ -4,11 +4,12 @@
 // copy. Real files in a fresh folder per case.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -65,12 +66,14 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
 // A fresh folder, removed with everything in it, read-only files too.
 class Folder {
  public:
+  // A name of its own, never another test process's: they run side by side.
   Folder() {
-    static std::atomic<int> count{0};
-    path_ = fs::temp_directory_path() / ("tolvane-contract-" + std::to_string(count++) + "-" +
-                                         std::to_string(std::hash<std::string>{}(fs::current_path().string())));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = fs::temp_directory_path() / ("tolvane-contract-" + std::to_string(random()) + std::to_string(random()));
+      if (fs::create_directory(path_)) return;
+    }
+    throw std::runtime_error("no fresh folder in " + fs::temp_directory_path().string());
   }
   ~Folder() {
     std::error_code error;
