@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/copy_rules.h"
 #include "platform/win32/api/copy_file_api.h"
 #include "tests/support/windows_name_cases.h"
 #include "tests/win32/win32_files.h"
@@ -120,7 +121,7 @@ TEST_P(CopyStreamsInEitherMode, EveryStreamIsInTheTemporaryFileBeforeItIsPutInPl
     published = true;
     ASSERT_EQ(streams_.writes.size(), 2u);
     for (const StreamsByFile::Write& write : streams_.writes) {
-      EXPECT_TRUE(win32_copy::IsTemporaryName(write.into)) << Narrow(write.into);
+      EXPECT_TRUE(copy_rules::IsTempName<wchar_t>(write.into)) << Narrow(write.into);
     }
     EXPECT_EQ(StateOf(destination), before);
   });

@@ -464,8 +464,6 @@ std::uint32_t CheckFileName(std::wstring_view name) {
                                                                                      : ERROR_INVALID_NAME;
 }
 
-bool IsTemporaryName(std::wstring_view name) { return copy_rules::IsTempName(name); }
-
 void SweepLeftovers(const std::wstring& folderPrefixAsGiven) {
   using copy_rules::kTempPrefix, copy_rules::kTempSuffix;
   const std::wstring folderPrefix = WithRoomFor(folderPrefixAsGiven, kTempNameRoom);
@@ -475,7 +473,7 @@ void SweepLeftovers(const std::wstring& folderPrefixAsGiven) {
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (IsTemporaryName(found.cFileName)) RemoveLeftover(folderPrefix + found.cFileName);
+    if (copy_rules::IsTempName<wchar_t>(found.cFileName)) RemoveLeftover(folderPrefix + found.cFileName);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }

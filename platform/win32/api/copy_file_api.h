@@ -27,10 +27,6 @@ std::uint32_t CopyFileWide(const std::wstring& source, const std::wstring& desti
 // can, else the error the copy gives for it.
 std::uint32_t CheckFileName(std::wstring_view name);
 
-// ".tolvane-" + six letters or digits + ".tmp": what a copy that was killed
-// may leave in the destination folder.
-bool IsTemporaryName(std::wstring_view name);
-
 // Removes the temporary files that copies killed on their way left in the
 // folder (given with its trailing separator): regular files of this
 // program's names that nobody holds open, so never the file of a copy that
