@@ -499,8 +499,8 @@ std::uint32_t FileCalls::StreamsToCarry(const std::wstring& path, void* into, st
   error = GetLastError();
   FindClose(search);
   if (error != ERROR_HANDLE_EOF) return error;
-  // A file system without streams (a FAT stick) has nowhere to keep them,
-  // as for the platform's own copy.
+  // A file system without streams (a FAT stick) has nowhere to keep them;
+  // refusing such copies would refuse every downloaded file there.
   DWORD flags = 0;
   if (!names.empty() && GetVolumeInformationByHandleW(static_cast<HANDLE>(into), nullptr, 0, nullptr, nullptr, &flags,
                                                       nullptr, 0) &&
