@@ -49,12 +49,13 @@ std::string WindowsPath(const fs::path& path) {
   return text;
 }
 
-// Times the copy inside the driver, through the service or through CopyFileW,
-// alternating which goes first, after one untimed round. before() readies
-// the destination; every run starts with nothing dirty (sync).
+// Times the copy inside the driver, through the service or through the
+// reference the driver is asked for (referenceFlag), alternating which goes
+// first, after one untimed round. before() readies the destination; every
+// run starts with nothing dirty (sync).
 std::pair<double, double> CompareCopies(const Options& options, const char* name, const fs::path& source,
                                         const fs::path& target, bool replace, void (*before)(const fs::path&),
-                                        std::ostream& log) {
+                                        const char* referenceFlag, std::ostream& log) {
   std::vector<double> service, reference;
   for (int run = -1; run < options.largeRuns; ++run) {
     const bool serviceFirst = run < 0 || run % 2 == 0;
@@ -64,14 +65,14 @@ std::pair<double, double> CompareCopies(const Options& options, const char* name
       sync();
       std::vector<std::string> argv{"wine", options.windowsDriver, WindowsPath(source), WindowsPath(target)};
       if (replace) argv.push_back("--replace");
-      if (!isService) argv.push_back("--reference");
+      if (!isService) argv.push_back(referenceFlag);
       const auto output = Capture(argv);
       if (!output) throw std::runtime_error(std::string(name) + ": the copy driver failed");
       if (run <= 0 && !SameContent(source, target)) throw std::runtime_error("wrong copy: " + target.string());
       const double seconds = std::atof(output->c_str());
       if (options.verbose) {
         log << "  " << name << " run " << run + 1 << '/' << options.largeRuns << ' '
-            << (isService ? "service  " : "CopyFileW") << ' ' << Seconds(seconds) << (run < 0 ? " (warm-up)" : "")
+            << (isService ? "service  " : referenceFlag) << ' ' << Seconds(seconds) << (run < 0 ? " (warm-up)" : "")
             << '\n';
       }
       if (run >= 0) (isService ? service : reference).push_back(seconds);
@@ -96,17 +97,29 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
     const std::string large = LargeName(options);
     const auto seconds = [](double s) { return Seconds(s); };
     log << "copy " << large << " to a new name under Wine...\n";
-    const auto fresh = CompareCopies(options, "new name", source, target, false, RemoveTarget, log);
+    const auto fresh = CompareCopies(options, "new name", source, target, false, RemoveTarget, "--reference", log);
     rows.push_back(RatioRow("Windows: copy " + large + " to a new name (vs CopyFileW)", fresh.first, fresh.second,
-                            1.10, seconds));
+                            1.05, seconds));
     // Over an old file of the same size, as an older version of a file is;
     // from the second run on, the copy the run before left.
     log << "copy " << large << " over an existing file under Wine...\n";
     WriteRandomFile(target, static_cast<long long>(fs::file_size(source)), 0x6f6c64);
-    const auto over = CompareCopies(options, "replace", source, target, true, [](const fs::path&) {}, log);
+    const auto keep = [](const fs::path&) {};
+    const auto over = CompareCopies(options, "replace", source, target, true, keep, "--reference", log);
+    // CopyFileW writes into the old file's place without waiting for the
+    // disk, which the service will not do: a figure to know, not a goal.
+    Row plain = RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW)", over.first,
+                         over.second, 1.05, seconds);
+    plain.goal = "reported";
+    plain.met = "-";
+    rows.push_back(plain);
+    // The peer that keeps the old file whole until the new one is on the
+    // disk, as the service does.
+    log << "copy " << large << " over an existing file, against CopyFileW + FlushFileBuffers + MoveFileExW...\n";
+    const auto safe = CompareCopies(options, "replace safely", source, target, true, keep, "--reference-safely", log);
     fs::remove(target);
-    rows.push_back(RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW)", over.first,
-                            over.second, 1.10, seconds));
+    rows.push_back(RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW, flush, MoveFileExW)",
+                            safe.first, safe.second, 1.05, seconds));
   }
 
   if (options.startup) {

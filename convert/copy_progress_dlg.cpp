@@ -33,7 +33,13 @@ CopyOutcome CopyWithProgressWindow(CWnd* owner, const CString& source, const CSt
       FileNameOf(source),
       [&](CopyProgress* progress) { return Copy(source, destination, failIfExists, progress); }, owner);
   if (dlg.DoModal() == -1) return {Copy(source, destination, failIfExists, nullptr), false, false};
-  return {dlg.Result(), dlg.Cancelled(), dlg.EndRequested()};
+  // The window can also close before the copy's last word (a quit message,
+  // the window destroyed): the copy may still be running then, and its
+  // result is known only once its thread has stopped. Such an end stops the
+  // run as a cancel does.
+  const bool finished = dlg.Finished();
+  dlg.StopCopy();
+  return {dlg.Result(), dlg.Cancelled() || !finished, dlg.EndRequested()};
 }
 
 const MessageMap<CCopyProgressDlg> CCopyProgressDlg::messageMap{
@@ -108,6 +114,7 @@ void CCopyProgressDlg::OnTimer(UINT id, LPARAM /*lParam*/) {
 
 void CCopyProgressDlg::OnCopyDone(UINT /*wParam*/, LPARAM /*lParam*/) {
   if (m_worker.joinable()) m_worker.join();
+  m_bFinished = true;
   KillTimer(kShowTimer);
   EndDialog(m_dwResult == ERROR_REQUEST_ABORTED ? IDCANCEL : IDOK);
 }

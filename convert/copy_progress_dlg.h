@@ -40,6 +40,11 @@ class CCopyProgressDlg : public CDialog, private CopyProgress {
   const MessageMapBase& GetMessageMap() const override;
   static const MessageMap<CCopyProgressDlg> messageMap;
 
+  // Asks the copy to stop and waits for its thread; what it gave is then in
+  // Result().
+  void StopCopy();
+  // Whether the window ended on the copy's own last message.
+  bool Finished() const { return m_bFinished; }
   DWORD Result() const { return m_dwResult; }
   bool Cancelled() const { return m_bCancelled; }
   bool EndRequested() const { return m_bEndRequested; }
@@ -62,7 +67,6 @@ class CCopyProgressDlg : public CDialog, private CopyProgress {
   // On the copying thread.
   bool OnProgress(std::uint64_t bytesDone, std::uint64_t bytesTotal) override;
   void ShowFigures();
-  void StopCopy();
 
   CString m_strFileName;
   Job m_job;
@@ -70,6 +74,7 @@ class CCopyProgressDlg : public CDialog, private CopyProgress {
   DWORD m_dwResult = ERROR_SUCCESS;
   bool m_bEndRequested = false;
   bool m_bCancelled = false;
+  bool m_bFinished = false;
   std::chrono::steady_clock::time_point m_started;
   std::atomic<std::uint64_t> m_done{0};
   std::atomic<std::uint64_t> m_total{0};

@@ -1,5 +1,10 @@
 #include "convert/target_names.h"
 
+#include <string>
+#include <string_view>
+
+#include "framework/windows_names.h"
+
 CString NormalizeExtension(const CString& typed, const CodePage& codePage) {
   if (typed.Find('.', 0, codePage) == 0) return typed;
   return CString(".") + typed;
@@ -28,56 +33,28 @@ bool IsPlainFileName(const CString& name, PathStyle style, const CodePage& codeP
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (AsciiUpper(text[i]) != upper[i]) return false;
-  }
-  return true;
-}
-
-// Windows counts the superscripts 1, 2 and 3 of ISO 8859-1 as digits of
-// COM and LPT names; they exist only where the code page has them.
-bool IsDeviceDigit(std::string_view text, const CodePage& codePage) {
-  if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return true;
-  static constexpr std::string_view kUtf8[] = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
-  static constexpr std::string_view kLatin1[] = {"\xB9", "\xB2", "\xB3"};
+// The name's characters as Windows' name rules read them (which is only
+// ASCII and the superscripts of Latin-1): ASCII as it is, the Latin-1 range
+// where the code page spells it recognisably, any other character as one
+// value outside ASCII.
+std::u32string WindowsCharacters(const CString& name, const CodePage& codePage) {
+  constexpr char32_t kOther = 0xFFFD;
   const bool latin1 =
       codePage.kind() == CodePage::Kind::kSingleByte && (codePage.id() == 1252 || codePage.id() == 28591);
-  for (int i = 0; i < 3; ++i) {
-    if ((codePage.kind() == CodePage::Kind::kUtf8 && text == kUtf8[i]) || (latin1 && text == kLatin1[i])) return true;
-  }
-  return false;
-}
-
-// Windows reads the part before the first "." with its trailing spaces
-// dropped, in any letter case.
-bool IsWindowsDeviceName(const CString& name, const CodePage& codePage) {
-  const int dot = name.Find('.', 0, codePage);
-  std::string_view stem(name.bytes());
-  if (dot >= 0) stem = stem.substr(0, static_cast<std::size_t>(dot));
-  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-    if (EqualsIgnoringAsciiCase(stem, device)) return true;
-  }
-  return stem.size() > 3 && (EqualsIgnoringAsciiCase(stem.substr(0, 3), "COM") ||
-                             EqualsIgnoringAsciiCase(stem.substr(0, 3), "LPT")) &&
-         IsDeviceDigit(stem.substr(3), codePage);
-}
-
-bool HasCharacterWindowsRefuses(const CString& name, const CodePage& codePage) {
+  const bool utf8 = codePage.kind() == CodePage::Kind::kUtf8;
   const std::string_view text(name.bytes());
+  std::u32string characters;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t length = codePage.CharLength(text, pos);
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (length == 1 && (byte < 0x20 || std::string_view("<>:\"/\\|?*").find(text[pos]) != std::string_view::npos)) {
-      return true;
-    }
+    const auto first = static_cast<unsigned char>(text[pos]);
+    const auto second = length == 2 ? static_cast<unsigned char>(text[pos + 1]) : 0;
+    char32_t c = kOther;
+    if (length == 1 && (first < 0x80 || (latin1 && first >= 0xA0))) c = first;
+    if (utf8 && length == 2 && first == 0xC2) c = second;  // U+0080 to U+00BF
+    characters += c;
     pos += length;
   }
-  return false;
+  return characters;
 }
 
 }  // namespace
@@ -86,9 +63,7 @@ bool IsWritableFileName(const CString& name, PathStyle style, const CodePage& co
   if (name.IsEmpty() || name.bytes().find('\0') != std::string::npos) return false;
   if (!IsPlainFileName(name, style, codePage)) return false;
   if (style == PathStyle::kPosix) return true;
-  const char last = name.bytes().back();
-  return last != '.' && last != ' ' && !HasCharacterWindowsRefuses(name, codePage) &&
-         !IsWindowsDeviceName(name, codePage);
+  return windows_names::Judge(WindowsCharacters(name, codePage)) == windows_names::Verdict::kWritable;
 }
 
 std::optional<CString> DestinationPathFor(const CString& folder, const CString& baseName, const CString& extension,

@@ -31,11 +31,28 @@ class CopyProgress {
   virtual bool OnProgress(std::uint64_t bytesDone, std::uint64_t bytesTotal) = 0;
 };
 
-// Copies source to destination. With failIfExists, an existing destination
-// (also one that appears while the copy runs) is never touched and the result
-// is ERROR_FILE_EXISTS; without it, the destination is replaced. ERROR_SUCCESS,
-// or the reason of the failure. A copy cancelled through progress gives
-// ERROR_REQUEST_ABORTED and leaves the destination as it was.
+// Copies source to destination: afterwards the destination is either as it
+// was or the source's bytes whole, never anything between, and the source is
+// only read. Without failIfExists an existing file is replaced. The result is
+// ERROR_SUCCESS or one of these, the same on every system (a failure leaves
+// the destination as it was, and no temporary file behind):
+//  - ERROR_FILE_EXISTS: with failIfExists, anything under the destination's
+//    name, also an entry that appears while the copy runs;
+//  - ERROR_SHARING_VIOLATION: replacing, the destination is the source itself
+//    under another name (a link, another spelling);
+//  - ERROR_DIRECTORY: a folder at the destination's name, which is never
+//    replaced, in either mode;
+//  - ERROR_ACCESS_DENIED: replacing a file made read-only (also one made so
+//    while the copy ran); or a source that is no regular file;
+//  - ERROR_INVALID_NAME: a NUL in either path, or a destination name the
+//    system would read as another file (on Windows: a device, a stream, a
+//    dropped trailing dot);
+//  - ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND: no source file; no folder
+//    on the way to either;
+//  - ERROR_REQUEST_ABORTED: cancelled through progress;
+//  - ERROR_DISK_FULL: no room for the new file.
+// The copy carries the source's modification time and permissions (on
+// Windows its attributes and every named data stream).
 DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists,
                CopyProgress* progress = nullptr);
 

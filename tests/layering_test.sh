@@ -30,10 +30,14 @@ fi
 if [ -d platform/win32 ]; then
   system=$(grep -rlE '#[[:space:]]*include[[:space:]]+<(windows|commctrl|commdlg|shlobj|objbase)\.h>' platform/win32 |
     grep -vE '^platform/win32/api/[^/]+\.cpp$')
-  framework=$(grep -lE '#[[:space:]]*include[[:space:]]+"framework/' platform/win32/api/* 2>/dev/null)
-  if [ -n "$system$framework" ]; then
+  # framework/windows_names.h is the one exception: the Windows name rules,
+  # plain C++ that both sides apply, without a name of its own that clashes.
+  framework=$(grep -HE '#[[:space:]]*include[[:space:]]+"framework/' platform/win32/api/* 2>/dev/null |
+    grep -vE '"framework/windows_names\.h"' | cut -d: -f1)
+  clash=$(grep -nE '#[[:space:]]*include[[:space:]]+"|\b(DWORD|UINT|BOOL|ERROR_[A-Z_]+)\b' framework/windows_names.h)
+  if [ -n "$system$framework$clash" ]; then
     echo "These Win32 files break the header rule of platform/win32/CMakeLists.txt:"
-    echo "$system$framework"
+    echo "$system$framework$clash"
     exit 1
   fi
 fi

@@ -2,7 +2,12 @@
 // through CopyFileW, in the same process, so that Wine's start-up and the
 // driver itself weigh the same on both sides and only the copy is timed.
 //
-//   bench_copy_driver_win SRC DST [--replace] [--reference]
+//   bench_copy_driver_win SRC DST [--replace] [--reference | --reference-safely]
+//
+// --reference-safely replaces as the service does, with the system's own
+// calls: CopyFileW to a temporary name beside the destination,
+// FlushFileBuffers on it, then MoveFileExW over the old file
+// (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
 //
 // Prints the copy's seconds on standard output; exit status 0 on success.
 // Paths are Windows paths in the active code page (ASCII in the benchmark).
@@ -23,6 +28,23 @@ std::wstring Wide(const char* text) {
   return wide;
 }
 
+// The like-for-like peer of a replacement: the old file stays whole until the
+// new one is on the disk.
+unsigned long ReplaceSafely(const std::wstring& source, const std::wstring& destination) {
+  const std::wstring temporary = destination + L".bench-tmp";
+  if (!CopyFileW(source.c_str(), temporary.c_str(), FALSE)) return GetLastError();
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return GetLastError();
+  const bool flushed = FlushFileBuffers(file);
+  const unsigned long flushError = flushed ? 0 : GetLastError();
+  CloseHandle(file);
+  if (!flushed) return flushError;
+  if (!MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return GetLastError();
+  }
+  return 0;
+}
+
 double Seconds() {
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
@@ -33,17 +55,18 @@ double Seconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool replace = false, reference = false;
+  bool replace = false, reference = false, safely = false;
   const char* paths[2] = {nullptr, nullptr};
   int count = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--replace") == 0) replace = true;
     else if (std::strcmp(argv[i], "--reference") == 0) reference = true;
+    else if (std::strcmp(argv[i], "--reference-safely") == 0) safely = true;
     else if (count < 2) paths[count++] = argv[i];
     else count = 3;
   }
   if (count != 2) {
-    std::fputs("usage: bench_copy_driver_win SRC DST [--replace] [--reference]\n", stderr);
+    std::fputs("usage: bench_copy_driver_win SRC DST [--replace] [--reference | --reference-safely]\n", stderr);
     return 2;
   }
 
@@ -52,7 +75,9 @@ int main(int argc, char** argv) {
   const std::wstring source = Wide(paths[0]), destination = Wide(paths[1]);
   const double start = Seconds();
   unsigned long result = 0;
-  if (reference) {
+  if (safely) {
+    result = ReplaceSafely(source, destination);
+  } else if (reference) {
     result = CopyFileW(source.c_str(), destination.c_str(), replace ? FALSE : TRUE) ? 0 : GetLastError();
   } else {
     result = CopyWithService(paths[0], paths[1], replace);

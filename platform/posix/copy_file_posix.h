@@ -15,4 +15,8 @@ void SetBeforePublishHook(std::function<void(const char* destination)> hook);
 // without unnamed ones (O_TMPFILE). True by default.
 void AllowUnnamedTemporaryFiles(bool allow);
 
+// Called with the name of a named temporary file the moment it is made in
+// the destination folder, before the copy locks it. Empty: nothing is called.
+void SetTemporaryCreatedHook(std::function<void(const char* name)> hook);
+
 }  // namespace posix_copy

@@ -206,22 +206,55 @@ TEST_F(CopyProgressWindow, CancelRemovesOnlyWhatTheRunHandled) {
   EXPECT_EQ(Files(), Expect({"a", "c", "added"}));
 }
 
-TEST_F(CopyProgressWindow, EndingTheProgramDuringACopyCancelsItFirst) {
+// Ending the program during a copy cancels it first; a copy that completes
+// all the same is not announced, as a box would only hold up the exit.
+struct EndCase {
+  const char* name;
+  Hold hold;
+  DWORD result;
+};
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+class EndingTheProgram : public CopyProgressWindow, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndingTheProgram, DuringACopyStopsItFirstAndShowsNoBox) {
   AddFiles({"a", "b", "c"});
   SelectPreset(".txt");
-  copy.Plan({Hold::kUntilReleased, Hold::kNone});
+  copy.Plan({GetParam().hold, Hold::kNone});
   WhileHeld([&](CDialog& progress) {
     ws.AdvanceTime(700);
     ws.CloseRequest(dlg);
     // The program waits for the copy to stop before it ends.
     EXPECT_FALSE(ws.Window(dlg).endResult.has_value());
     EXPECT_TRUE(ws.IsOpen(progress));
+    // One that ignores the cancel ends by itself.
+    if (GetParam().hold == Hold::kUntilReleasedIgnoringCancel) copy.Release();
   });
+  ConvertInto(kOut);
+  ASSERT_EQ(copy.Calls().size(), 1u);
+  EXPECT_EQ(copy.Calls()[0].result, GetParam().result);
+  EXPECT_EQ(ws.messageBoxes.size(), 0u);
+  EXPECT_EQ(ws.Window(dlg).endResult, IDCANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, EndingTheProgram,
+                         ::testing::Values(EndCase{"stopped", Hold::kUntilReleased, ERROR_REQUEST_ABORTED},
+                                           EndCase{"complete_anyway", Hold::kUntilReleasedIgnoringCancel,
+                                                   ERROR_SUCCESS}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window's loop can end before the copy's last word, as a quit message
+// ends it: the copy is stopped and waited for, never taken as done.
+TEST_F(CopyProgressWindow, AWindowEndedBeforeTheCopyFinishedStopsTheCopyAndTheRun) {
+  AddFiles({"a", "b"});
+  SelectPreset(".txt");
+  copy.Plan({Hold::kUntilReleased, Hold::kNone});
+  WhileHeld([&](CDialog& progress) { ws.EndModalLoop(progress, IDCANCEL); });
   ConvertInto(kOut);
   ASSERT_EQ(copy.Calls().size(), 1u);
   EXPECT_EQ(copy.Calls()[0].result, ERROR_REQUEST_ABORTED);
   EXPECT_EQ(ws.messageBoxes.size(), 0u);
-  EXPECT_EQ(ws.Window(dlg).endResult, IDCANCEL);
+  EXPECT_EQ(Files(), Expect({"a", "b"}));
 }
 
 // A request to close the main dialog while a box of another kind is over it

@@ -1,5 +1,8 @@
 // Cancelling the copy through its progress report, and the sweep of the
 // temporary files that killed copies leave, against real files.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,6 +237,67 @@ TEST(CopySweep, NeverTakesTheFileOfACopyAboutToPutItInPlace) {
   EXPECT_EQ(CopyFile(Text(dir / "a.txt"), Text(dir / "a.copy"), false), ERROR_SUCCESS);
   posix_copy::SetBeforePublishHook(nullptr);
   EXPECT_EQ(sweepingCopy, ERROR_SUCCESS);
+  EXPECT_EQ(ReadFile(dir / "a.copy"), "a");
+  EXPECT_EQ(TempNames(dir.path()), std::vector<std::string>{});
+}
+
+// One end of a pipe between this process and a child: a byte at a time,
+// each wait bounded.
+bool Send(int fd, char what) { return write(fd, &what, 1) == 1; }
+bool Receive(int fd, char expected) {
+  pollfd wait{fd, POLLIN, 0};
+  char got = 0;
+  return poll(&wait, 1, 10000) == 1 && read(fd, &got, 1) == 1 && got == expected;
+}
+
+// Another copy's sweep can lock a new named temporary file in the moment
+// between its creation and its own copy's lock, and then removes it: the
+// copy must take another name, not go on with one that is about to vanish.
+TEST(CopySweep, ACopyWhoseNewFileASweepTookTakesAnotherName) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "a");
+  const UnnamedTemporaryFiles named(false);
+  int toSweeper[2], fromSweeper[2];
+  ASSERT_EQ(pipe(toSweeper), 0);
+  ASSERT_EQ(pipe(fromSweeper), 0);
+  // The sweep's own steps, in a second process: lock the leftover it found,
+  // then remove it if it is still the file it locked.
+  Child sweeper([&]() -> std::uint32_t {
+    char name[256] = {};
+    std::size_t length = 0;
+    while (length + 1 < sizeof name && read(toSweeper[0], name + length, 1) == 1 && name[length] != '\n') ++length;
+    name[length] = '\0';
+    const int fd = open((dir / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) return 1;
+    Send(fromSweeper[1], 'l');
+    if (!Receive(toSweeper[0], 'g')) return 2;
+    struct stat opened {}, still {};
+    if (fstat(fd, &opened) == 0 && stat((dir / name).c_str(), &still) == 0 && opened.st_ino == still.st_ino) {
+      unlink((dir / name).c_str());
+    }
+    Send(fromSweeper[1], 'd');
+    return 0;
+  });
+  bool swept = false;
+  posix_copy::SetTemporaryCreatedHook([&](const char* name) {
+    if (swept) return;
+    swept = true;
+    const std::string line = std::string(name) + "\n";
+    ASSERT_EQ(write(toSweeper[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    ASSERT_TRUE(Receive(fromSweeper[0], 'l'));
+  });
+  // The sweep removes the file it holds only now, after every check of the copy.
+  posix_copy::SetBeforePublishHook([&](const char*) {
+    Send(toSweeper[1], 'g');
+    EXPECT_TRUE(Receive(fromSweeper[0], 'd'));
+  });
+  const DWORD result = CopyFile(Text(dir / "a.txt"), Text(dir / "a.copy"), true);
+  posix_copy::SetTemporaryCreatedHook(nullptr);
+  posix_copy::SetBeforePublishHook(nullptr);
+  EXPECT_EQ(sweeper.Wait(), 0u);
+  for (int fd : {toSweeper[0], toSweeper[1], fromSweeper[0], fromSweeper[1]}) close(fd);
+  EXPECT_TRUE(swept);
+  EXPECT_EQ(result, ERROR_SUCCESS);
   EXPECT_EQ(ReadFile(dir / "a.copy"), "a");
   EXPECT_EQ(TempNames(dir.path()), std::vector<std::string>{});
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "framework/services.h"
 #include "platform/posix/copy_file_posix.h"
 #include "tests/posix/copy_test_support.h"
+#include "tests/posix/synced_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -131,14 +133,8 @@ struct ExistingCase {
 void PrintTo(const ExistingCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<ExistingCase> ExistingDestinations() {
+  // Plain files and folders are in the contract test; these are POSIX's own.
   return {
-      {"regular_file", [](const fs::path&, const fs::path& d) { WriteFile(d, "theirs"); }},
-      {"read_only_file",
-       [](const fs::path&, const fs::path& d) {
-         WriteFile(d, "theirs");
-         fs::permissions(d, fs::perms::owner_read);
-       }},
-      {"empty_file", [](const fs::path&, const fs::path& d) { WriteFile(d, ""); }},
       {"symlink_to_file",
        [](const fs::path& dir, const fs::path& d) {
          WriteFile(dir / "target", "target");
@@ -387,14 +383,10 @@ TEST_P(BadPath, FailsWithItsReasonAndCreatesNothing) {
 using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPath,
-    ::testing::Values(BadPathCase{"missing_source", "missing", "out", ERROR_FILE_NOT_FOUND},
-                      BadPathCase{"source_in_missing_folder", "missing/source", "out", ERROR_PATH_NOT_FOUND},
-                      BadPathCase{"missing_destination_folder", "", "missing/out", ERROR_PATH_NOT_FOUND},
+    // A missing source or folder and a NUL in a path are in the contract test.
+    ::testing::Values(BadPathCase{"source_in_missing_folder", "missing/source", "out", ERROR_PATH_NOT_FOUND},
                       BadPathCase{"destination_folder_is_a_file", "", "plain_file/out", ERROR_PATH_NOT_FOUND},
-                      BadPathCase{"name_too_long", "", std::string(300, 'n'), ERROR_FILENAME_EXCED_RANGE},
-                      // A NUL would cut the path short and name another file.
-                      BadPathCase{"nul_in_destination", "", "out\0.evil"s, ERROR_INVALID_NAME},
-                      BadPathCase{"nul_in_source", "source\0.x"s, "out", ERROR_INVALID_NAME}),
+                      BadPathCase{"name_too_long", "", std::string(300, 'n'), ERROR_FILENAME_EXCED_RANGE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CopyFileTest, EmptyDestinationPathFails) {
@@ -455,6 +447,29 @@ TEST_F(CopyFileTest, DiskFullLeavesNoPartialFileAndTheOldDestinationWhole) {
 
 // --- A crash in the middle ---
 
+// A replacement's new file is on the disk before it takes the old file's
+// name: after a power cut the name holds the old file or the whole new one,
+// never one whose blocks were still in the cache. With either kind of
+// temporary file.
+TEST_F(CopyFileTest, AReplacementIsSyncedBeforeItIsPutInPlace) {
+  const fs::path source = Make("source", "new contents");
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
+    posix_copy::AllowUnnamedTemporaryFiles(unnamed);
+    const fs::path destination = Make("destination", "old");
+    std::vector<SyncedFile> syncedAtPublish;
+    posix_copy::SetBeforePublishHook([&](const char*) { syncedAtPublish = SyncedFiles(); });
+    const DWORD result = Copy(source, destination, false);
+    ClearHook();
+    posix_copy::AllowUnnamedTemporaryFiles(true);
+    ASSERT_EQ(result, ERROR_SUCCESS);
+    const struct stat published = Lstat(destination);
+    EXPECT_TRUE(std::any_of(syncedAtPublish.begin(), syncedAtPublish.end(), [&](const SyncedFile& file) {
+      return file.device == published.st_dev && file.inode == published.st_ino;
+    })) << "the new file was not synced before it was published";
+  }
+}
+
 TEST_F(CopyFileTest, KilledReplacementLeavesTheOldOrTheNewFileWhole) {
   const fs::path source = dir_ / "source";
   WritePattern(source, std::uint64_t{256} << 20, 1);
@@ -508,22 +523,8 @@ TEST_P(LateDestination, IsNeverOverwrittenWhenFailingIfExists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LateDestination,
-    ::testing::Values(LateEntryCase{"regular_file", [](const fs::path& d) { WriteFile(d, "theirs"); }},
-                      LateEntryCase{"dangling_symlink", [](const fs::path& d) { fs::create_symlink("nowhere", d); }},
-                      LateEntryCase{"directory", [](const fs::path& d) { fs::create_directory(d); }}),
+    // A file and a folder are in the contract test.
+    ::testing::Values(LateEntryCase{"dangling_symlink", [](const fs::path& d) { fs::create_symlink("nowhere", d); }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(CopyFileTest, ReplacementMeetingAFolderThatAppearedLateFailsAndLeavesIt) {
-  const fs::path source = Make("source", "new contents");
-  const fs::path destination = Make("destination", "old");
-  posix_copy::SetBeforePublishHook([&](const char*) {
-    fs::remove(destination);
-    fs::create_directory(destination);
-    WriteFile(destination / "inside", "inside");
-  });
-  EXPECT_NE(Copy(source, destination, false), ERROR_SUCCESS);
-  EXPECT_EQ(ReadFile(destination / "inside"), "inside");
-  ExpectNoTempFiles();
-}
 
 }  // namespace

@@ -3,6 +3,7 @@
 // part counts what it tried and what it found; the last line sums it up.
 // TOLVANE_CAMPAIGN_SEED repeats a run's random choices.
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <random>
 #include <map>
 #include <set>
@@ -71,9 +73,23 @@ struct CrashFigures {
   int old = 0;
   int complete = 0;
   int leftovers = 0;
+  int killedBeforePublishing = 0;  // held just before the new file is put in place
+  int killedWhenDone = 0;          // held after the copy returned
 };
 
-// Kills a copy at a random moment, over and over, and looks at what is left.
+// When a trial's kill comes. At a random moment of the copy's measured
+// length the kill mostly lands while bytes move; the others make sure that
+// every run also kills at the publishing step and after it.
+enum class KillMoment { kRandom, kBeforePublishing, kWhilePublishing, kWhenDone };
+
+// Waits (bounded) for the child's byte on fd.
+bool AwaitByte(int fd) {
+  pollfd wait{fd, POLLIN, 0};
+  char byte = 0;
+  return poll(&wait, 1, 30000) == 1 && read(fd, &byte, 1) == 1;
+}
+
+// Kills a copy at a spread of moments, over and over, and looks at what is left.
 CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
   TempDir dir;
   const fs::path source = dir / "source.bin";
@@ -96,9 +112,38 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
       WritePattern(destination, std::uint64_t{1} << 20, 1000 + static_cast<std::uint64_t>(trial));
       oldSum = Checksum(destination);
     }
-    Child child([&] { return CopyFile(Text(source), Text(destination), !replace); });
-    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    const auto moment = static_cast<KillMoment>(trial % 4);
+    int signal[2];
+    if (pipe(signal) != 0) {
+      ADD_FAILURE() << "no pipe for trial " << trial;
+      continue;
+    }
+    Child child([&] {
+      posix_copy::SetBeforePublishHook([&](const char*) {
+        if (moment != KillMoment::kBeforePublishing && moment != KillMoment::kWhilePublishing) return;
+        [[maybe_unused]] const ssize_t sent = write(signal[1], "p", 1);
+        if (moment == KillMoment::kBeforePublishing) pause();
+      });
+      const DWORD result = CopyFile(Text(source), Text(destination), !replace);
+      if (moment == KillMoment::kWhenDone) {
+        [[maybe_unused]] const ssize_t sent = write(signal[1], "d", 1);
+        pause();
+      }
+      return result;
+    });
+    if (moment == KillMoment::kRandom) {
+      std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    } else {
+      EXPECT_TRUE(AwaitByte(signal[0])) << "trial " << trial;
+    }
+    if (moment == KillMoment::kWhilePublishing) {
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, 300)(random)));
+    }
     child.Kill();
+    close(signal[0]);
+    close(signal[1]);
+    if (moment == KillMoment::kBeforePublishing) ++figures.killedBeforePublishing;
+    if (moment == KillMoment::kWhenDone) ++figures.killedWhenDone;
     child.Wait();
     ++tally.trials;
 
@@ -124,9 +169,16 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
 TEST(FaultCampaign, CopiesKilledAtRandomMomentsLeaveNothingPartial) {
   std::mt19937 random(Seed());
   for (bool replace : {false, true}) {
-    const CrashFigures f = KillCopies(replace, 30, random);
-    std::printf("crash trials (%s): 30 -> absent=%d old=%d new=%d recognisable_leftovers_removed=%d\n",
-                replace ? "replacement" : "new file", f.absent, f.old, f.complete, f.leftovers);
+    const CrashFigures f = KillCopies(replace, 32, random);
+    std::printf("crash trials (%s): 32 -> absent=%d old=%d new=%d recognisable_leftovers_removed=%d"
+                " (killed just before publishing: %d, after the copy: %d)\n",
+                replace ? "replacement" : "new file", f.absent, f.old, f.complete, f.leftovers,
+                f.killedBeforePublishing, f.killedWhenDone);
+    // Each of the two whole states is seen in every run.
+    EXPECT_GE(replace ? f.old : f.absent, f.killedBeforePublishing);
+    EXPECT_GE(f.complete, f.killedWhenDone);
+    EXPECT_GT(f.killedBeforePublishing, 0);
+    EXPECT_GT(f.killedWhenDone, 0);
   }
 }
 
@@ -239,34 +291,43 @@ TEST(FaultCampaign, DestinationCreatedDuringTheCopyIsNeverOverwritten) {
   const auto sourceSum = Checksum(source);
   const std::string theirs = "a file someone else made";
 
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(CopyFile(Text(source), Text(destination), true), ERROR_SUCCESS);
-  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  std::mt19937 random(Seed() + 1);
-  std::uniform_int_distribution<long> delay(0, took.count() + 200);
-
-  // Each round, the copy and another writer both try to make the destination;
-  // exactly one may win, and the loser must find the winner's file intact.
+  // Each round, the copy and another writer both try to make the
+  // destination; exactly one may win, and the loser must find the winner's
+  // file intact. The writer is let go when the copy is about to publish:
+  // every other round the copy waits until the writer has made its file (it
+  // wins at the last moment), the rounds between race it for real. Both
+  // kinds of temporary file take turns.
   constexpr int kRounds = 200;
   int oursWon = 0;
   int theirsWon = 0;
   for (int round = 0; round < kRounds; ++round) {
+    const bool theyGoFirst = round % 2 == 0;
+    posix_copy::AllowUnnamedTemporaryFiles(round % 4 < 2);
     fs::remove(destination);
-    std::atomic<bool> go{false};
+    std::promise<void> release;
+    std::promise<void> tried;
     bool theyCreated = false;
     std::thread other([&] {
-      while (!go.load()) {
+      if (release.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready) {
+        const int fd = open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+          theyCreated = true;
+          [[maybe_unused]] ssize_t written = write(fd, theirs.data(), theirs.size());
+          close(fd);
+        }
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-      const int fd = open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd >= 0) {
-        theyCreated = true;
-        [[maybe_unused]] ssize_t written = write(fd, theirs.data(), theirs.size());
-        close(fd);
-      }
+      tried.set_value();
     });
-    go = true;
+    std::future<void> theirTry = tried.get_future();
+    bool released = false;
+    posix_copy::SetBeforePublishHook([&](const char*) {
+      released = true;
+      release.set_value();
+      if (theyGoFirst) theirTry.wait_for(std::chrono::seconds(30));
+    });
     const DWORD result = CopyFile(Text(source), Text(destination), true);
+    posix_copy::SetBeforePublishHook(nullptr);
+    if (!released) release.set_value();  // a copy that failed before publishing
     other.join();
     ++tally.trials;
 
@@ -275,6 +336,9 @@ TEST(FaultCampaign, DestinationCreatedDuringTheCopyIsNeverOverwritten) {
     if (theyCreated) ++theirsWon;
     EXPECT_NE(weCreated, theyCreated) << "round " << round << ": result " << result;
     EXPECT_TRUE(weCreated || result == ERROR_FILE_EXISTS) << "round " << round << ": result " << result;
+    if (theyGoFirst) {
+      EXPECT_TRUE(theyCreated) << "round " << round;
+    }
     if (theyCreated) {
       CountPartial(ReadFile(destination) != theirs, "their file was overwritten in round " + std::to_string(round));
     } else {
@@ -282,6 +346,7 @@ TEST(FaultCampaign, DestinationCreatedDuringTheCopyIsNeverOverwritten) {
     }
     CountPartial(!TempNames(dir.path()).empty(), "a temporary file was left in round " + std::to_string(round));
   }
+  posix_copy::AllowUnnamedTemporaryFiles(true);
   CheckSource(source, sourceSum);
   std::printf("race rounds: %d -> copy won=%d other writer won=%d\n", kRounds, oursWon, theirsWon);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/target_names.h"
+#include "tests/support/windows_name_cases.h"
 
 namespace {
 
@@ -200,6 +201,13 @@ TEST(TargetNames, NamesTheCopyMayWrite) {
   for (const auto& row : cases) {
     EXPECT_EQ(IsWritableFileName(CString(row.name), row.style, row.codePage), row.writable)
         << row.name << (row.style == PathStyle::kWindows ? " (Windows)" : " (POSIX)");
+  }
+}
+
+// Every entry of the Windows name rules, as the naming of a copy applies them.
+TEST(TargetNames, EveryWindowsNameRule) {
+  for (const auto& row : windows_name_cases::kCases) {
+    EXPECT_EQ(IsWritableFileName(CString(row.name), PathStyle::kWindows, CodePage::Utf8()), row.writable) << row.name;
   }
 }
 

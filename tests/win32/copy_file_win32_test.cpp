@@ -107,28 +107,13 @@ TEST_P(ExistingDestination, IsReplacedOnlyWhenAskedAndAllowed) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ExistingDestination,
     ::testing::Values(
-        ExistingCase{"regular_file", [](const std::wstring& d) { WriteBytes(d, "old and longer than the new"); },
-                     ERROR_FILE_EXISTS, ERROR_SUCCESS},
-        ExistingCase{"empty_file", [](const std::wstring& d) { WriteBytes(d, ""); }, ERROR_FILE_EXISTS, ERROR_SUCCESS},
+        // Plain files and folders are in the contract test.
         ExistingCase{"hidden_file",
                      [](const std::wstring& d) {
                        WriteBytes(d, "old");
                        SetFileAttributesW(d.c_str(), FILE_ATTRIBUTE_HIDDEN);
                      },
-                     ERROR_FILE_EXISTS, ERROR_SUCCESS},
-        // Made read-only on purpose: kept as it is.
-        ExistingCase{"read_only_file",
-                     [](const std::wstring& d) {
-                       WriteBytes(d, "old");
-                       SetFileAttributesW(d.c_str(), FILE_ATTRIBUTE_READONLY);
-                     },
-                     ERROR_FILE_EXISTS, ERROR_ACCESS_DENIED},
-        ExistingCase{"folder",
-                     [](const std::wstring& d) {
-                       CreateDirectoryW(d.c_str(), nullptr);
-                       WriteBytes(d + L"\\inside", "inside");
-                     },
-                     ERROR_DIRECTORY, ERROR_DIRECTORY}),
+                     ERROR_FILE_EXISTS, ERROR_SUCCESS}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WinCopyTest, ReplacingAHardLinkLeavesTheFileItsOtherNameShows) {
@@ -258,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{L"aux.doc", ERROR_INVALID_NAME}, NameCase{L"PRN", ERROR_INVALID_NAME},
         NameCase{L"com1.txt", ERROR_INVALID_NAME}, NameCase{L"COM9", ERROR_INVALID_NAME},
         NameCase{L"lpt1", ERROR_INVALID_NAME}, NameCase{L"LPT9.csv", ERROR_INVALID_NAME},
+        NameCase{L"COM0", ERROR_INVALID_NAME}, NameCase{L"lpt0.txt", ERROR_INVALID_NAME},
         NameCase{L"CON .txt", ERROR_INVALID_NAME}, NameCase{L"con  ", ERROR_INVALID_NAME},
         NameCase{L"nul.", ERROR_INVALID_NAME}, NameCase{L"CONOUT$.txt", ERROR_INVALID_NAME},
         NameCase{L"COM\u00B9.txt", ERROR_INVALID_NAME}, NameCase{L"a.txt.", ERROR_INVALID_NAME},
@@ -277,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WinCopyTest, NamesThatOnlyResembleDevicesAreCopied) {
   const std::wstring source = Make(L"source", "contents");
   const FileState sourceBefore = StateOf(source);
-  for (const wchar_t* name : {L"CONSOLE.txt", L"com10.txt", L"LPT0", L"con_.txt", L"a.con", L".txt", L"nul-x",
+  for (const wchar_t* name : {L"CONSOLE.txt", L"com10.txt", L"LPT", L"con_.txt", L"a.con", L".txt", L"nul-x",
                               L"\u8868.txt", L"\u30BD\u30D5\u30C8.doc", L"a b.txt", L"a..b"}) {
     EXPECT_EQ(Copy(source, dir_ / name, true), ERROR_SUCCESS) << Narrow(name);
     EXPECT_EQ(ReadBytes(dir_ / name), "contents") << Narrow(name);
@@ -315,13 +301,10 @@ TEST_P(BadPath, FailsWithItsReasonAndCreatesNothing) {
 using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPath,
-    ::testing::Values(BadPathCase{"missing_source", L"missing", L"out", ERROR_FILE_NOT_FOUND},
-                      BadPathCase{"source_in_missing_folder", L"missing\\source", L"out", ERROR_PATH_NOT_FOUND},
-                      BadPathCase{"missing_destination_folder", L"", L"missing\\out", ERROR_PATH_NOT_FOUND},
+    // A missing source or folder and a NUL in a path are in the contract test.
+    ::testing::Values(BadPathCase{"source_in_missing_folder", L"missing\\source", L"out", ERROR_PATH_NOT_FOUND},
                       BadPathCase{"destination_folder_is_a_file", L"", L"plain_file\\out", ERROR_PATH_NOT_FOUND},
-                      BadPathCase{"destination_ends_in_separator", L"", L"folder\\", ERROR_DIRECTORY},
-                      BadPathCase{"nul_in_destination", L"", L"out\0.evil"s, ERROR_INVALID_NAME},
-                      BadPathCase{"nul_in_source", L"source\0.x"s, L"out", ERROR_INVALID_NAME}),
+                      BadPathCase{"destination_ends_in_separator", L"", L"folder\\", ERROR_DIRECTORY}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A drive root chosen as the folder gives a path of the drive, two
@@ -369,44 +352,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CarriedAttributes,
                                            FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
                          [](const auto& info) { return "attributes_" + std::to_string(info.param); });
 
-// --- Races ---
-
-struct LateEntryCase {
-  const char* name;
-  std::function<void(const std::wstring& destination)> make;
-};
-void PrintTo(const LateEntryCase& c, std::ostream* out) { *out << c.name; }
-
-class LateDestination : public WinCopyTest, public ::testing::WithParamInterface<LateEntryCase> {};
-
-// The destination appears after every check, just before the new file is
-// put in place.
-TEST_P(LateDestination, IsNeverOverwrittenWhenFailingIfExists) {
-  const std::wstring source = Make(L"source", "new contents");
-  const std::wstring destination = dir_ / L"destination";
-  win32_copy::SetBeforePublishHook([&](const std::wstring& path) { GetParam().make(path); });
-  EXPECT_EQ(Copy(source, destination, true), ERROR_FILE_EXISTS);
-  win32_copy::SetBeforePublishHook(nullptr);
-
-  EXPECT_TRUE(Exists(destination));
-  EXPECT_NE(ReadBytes(destination), "new contents");
-  EXPECT_EQ(Names(dir_.path()), (std::vector<std::wstring>{L"destination", L"source"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, LateDestination,
-    ::testing::Values(LateEntryCase{"regular_file", [](const std::wstring& d) { WriteBytes(d, "theirs"); }},
-                      LateEntryCase{"folder", [](const std::wstring& d) { CreateDirectoryW(d.c_str(), nullptr); }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WinCopyTest, DestinationMadeReadOnlyAtTheLastMomentIsNotReplaced) {
-  const std::wstring source = Make(L"source", "new contents");
-  const std::wstring destination = Make(L"destination", "kept");
-  win32_copy::SetBeforePublishHook([&](const std::wstring& path) { SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY); });
-  EXPECT_NE(Copy(source, destination, false), ERROR_SUCCESS);
-  EXPECT_EQ(ReadBytes(destination), "kept");
-  ExpectNoTemps();
-}
+// Entries that appear just before the new file is put in place are in the
+// contract test.
 
 // --- While the copy runs ---
 

@@ -27,9 +27,12 @@ std::wstring ChildProgram() {
 
 class ChildCopy {
  public:
-  ChildCopy(const std::wstring& source, const std::wstring& destination, bool replace) {
+  // moment and event: see copy_child.cpp; empty for a copy left alone.
+  ChildCopy(const std::wstring& source, const std::wstring& destination, bool replace,
+            const std::wstring& moment = L"", const std::wstring& event = L"") {
     std::wstring command = L"\"" + ChildProgram() + L"\" \"" + source + L"\" \"" + destination + L"\" " +
                            (replace ? L"replace" : L"new");
+    if (!moment.empty()) command += L" " + moment + L" " + event;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_);
@@ -92,8 +95,12 @@ TEST_P(CrashTrials, KilledCopyLeavesTheDestinationAbsentOldOrNewNeverPartial) {
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   std::uniform_int_distribution<long long> delay(0, took.count() * 3 / 2 + 1000);
 
+  // At a random moment the kill mostly lands while bytes move; the other
+  // moments make sure that every run also kills at the publishing step
+  // (the old file, or none, is whole) and after it (the new one is).
+  const wchar_t* const kMoments[] = {L"", L"before-publishing", L"while-publishing", L"when-done"};
   constexpr int kTrials = 16;
-  int absent = 0, old = 0, complete = 0, leftovers = 0;
+  int absent = 0, old = 0, complete = 0, leftovers = 0, heldBeforePublishing = 0, heldWhenDone = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
     SetFileAttributesW(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(destination.c_str());
@@ -103,10 +110,25 @@ TEST_P(CrashTrials, KilledCopyLeavesTheDestinationAbsentOldOrNewNeverPartial) {
       oldSum = Checksum(destination);
     }
     {
-      ChildCopy child(source, destination, replace);
+      const std::wstring moment = kMoments[trial % 4];
+      const std::wstring eventName =
+          L"Local\\tolvane-crash-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(trial);
+      HANDLE event = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+      ASSERT_NE(event, nullptr);
+      ChildCopy child(source, destination, replace, moment, eventName);
       ASSERT_TRUE(child.started());
-      std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+      if (moment.empty()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+      } else {
+        EXPECT_EQ(WaitForSingleObject(event, 60000), WAIT_OBJECT_0) << "trial " << trial;
+      }
+      if (moment == L"while-publishing") {
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300)(random)));
+      }
       child.Kill();
+      CloseHandle(event);
+      heldBeforePublishing += moment == L"before-publishing";
+      heldWhenDone += moment == L"when-done";
     }
     const std::optional<std::uint64_t> now = Checksum(destination);
     const bool isAbsent = !Exists(destination);
@@ -125,9 +147,13 @@ TEST_P(CrashTrials, KilledCopyLeavesTheDestinationAbsentOldOrNewNeverPartial) {
     leftovers += RemoveTemps(dir.path());
   }
   EXPECT_EQ(StateOf(source), sourceBefore);
-  std::printf("crash trials (%s): %d -> absent=%d old=%d new=%d recognisable_leftovers_removed=%d (one copy: %lld ms)\n",
+  std::printf("crash trials (%s): %d -> absent=%d old=%d new=%d recognisable_leftovers_removed=%d (one copy: %lld ms;"
+              " killed just before publishing: %d, after the copy: %d)\n",
               replace ? "replacement" : "new file", kTrials, absent, old, complete, leftovers,
-              static_cast<long long>(took.count() / 1000));
+              static_cast<long long>(took.count() / 1000), heldBeforePublishing, heldWhenDone);
+  // Each of the two whole states is seen in every run.
+  EXPECT_GE(replace ? old : absent, heldBeforePublishing);
+  EXPECT_GE(complete, heldWhenDone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CrashTrials, ::testing::Values(false, true),

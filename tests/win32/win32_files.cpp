@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/win32/api/copy_file_api.h"
+#include "platform/copy_rules.h"
 
 namespace win32_test {
 namespace {
@@ -178,13 +178,13 @@ std::vector<std::wstring> Names(const std::wstring& folder) {
 
 std::vector<std::wstring> NamesWithoutTemps(const std::wstring& folder) {
   std::vector<std::wstring> names = Names(folder);
-  std::erase_if(names, [](const std::wstring& name) { return win32_copy::IsTemporaryName(name); });
+  std::erase_if(names, [](const std::wstring& name) { return copy_rules::IsTempName<wchar_t>(name); });
   return names;
 }
 
 std::vector<std::wstring> TempNames(const std::wstring& folder) {
   std::vector<std::wstring> names = Names(folder);
-  std::erase_if(names, [](const std::wstring& name) { return !win32_copy::IsTemporaryName(name); });
+  std::erase_if(names, [](const std::wstring& name) { return !copy_rules::IsTempName<wchar_t>(name); });
   return names;
 }
 

@@ -9,26 +9,38 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <cwctype>
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
+#include "framework/windows_names.h"
+#include "platform/copy_rules.h"
 #include "platform/once_in_a_while.h"
 
 namespace win32_copy {
 namespace {
+
+FileCalls*& InstalledFileCalls() {
+  static FileCalls* calls = nullptr;
+  return calls;
+}
+
+FileCalls& Calls() {
+  static FileCalls system;
+  FileCalls* installed = InstalledFileCalls();
+  return installed != nullptr ? *installed : system;
+}
 
 std::function<void(const std::wstring&)>& BeforePublishHook() {
   static std::function<void(const std::wstring&)> hook;
   return hook;
 }
 
-// Leftovers of a copy that was killed must never be mistaken for a user's
-// file: hidden, and named after the program.
-constexpr std::wstring_view kTempPrefix = L".tolvane-";
-constexpr std::wstring_view kTempSuffix = L".tmp";
-constexpr int kTempRandomLength = 6;
+static_assert(copy_rules::kErrorAccessDenied == ERROR_ACCESS_DENIED);
+static_assert(copy_rules::kErrorSharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(copy_rules::kErrorFileExists == ERROR_FILE_EXISTS);
+static_assert(copy_rules::kErrorDirectory == ERROR_DIRECTORY);
 
 // Large enough that a big file costs few system calls, small enough that a
 // progress report (and with it a cancel) comes many times a second even
@@ -61,6 +73,8 @@ class Handle {
 
   HANDLE get() const { return handle_; }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  // Hands the handle over, to be closed by whoever takes it.
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
   void Reset() {
     if (valid()) CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
@@ -80,28 +94,11 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool HasNul(const std::wstring& path) { return path.find(L'\0') != std::wstring::npos; }
 
-std::wstring Upper(std::wstring_view text) {
-  std::wstring upper(text);
-  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
-  return upper;
-}
+// The name's characters for the Windows name rules, which one UTF-16 unit
+// each serves: every rule is about ASCII and the Latin-1 superscripts.
+std::u32string Characters(std::wstring_view name) { return std::u32string(name.begin(), name.end()); }
 
-// CON, PRN, AUX, NUL, COM1-9, LPT1-9 (also with the superscript digits
-// Windows accepts there), CONIN$ and CONOUT$ name devices in every folder,
-// whatever follows the first dot and whatever spaces precede it.
-bool IsDeviceName(std::wstring_view name) {
-  std::wstring_view stem = name.substr(0, name.find(L'.'));
-  while (!stem.empty() && stem.back() == L' ') stem.remove_suffix(1);
-  const std::wstring upper = Upper(stem);
-  for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
-    if (upper == device) return true;
-  }
-  if (upper.size() == 4 && (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0)) {
-    const wchar_t digit = upper[3];
-    return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
-  }
-  return false;
-}
+bool IsDeviceName(std::wstring_view name) { return windows_names::IsDevice(Characters(name)); }
 
 // The last part of a path and what comes before it, separator included:
 // "D:\out\a.txt" -> "D:\out\", "a.txt"; "a.txt" -> "", "a.txt".
@@ -125,6 +122,33 @@ std::wstring FolderToOpen(const std::wstring& folderWithSeparator) {
   if (!root) folder.pop_back();
   return folder;
 }
+
+// The full path of path, "" when the system cannot make one.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return std::wstring();
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return std::wstring();
+  full.resize(written);
+  return full;
+}
+
+// path, in a form that still works with `more` characters added to it: a
+// destination the system takes may lie within a few characters of MAX_PATH,
+// and a temporary name beside it, or a stream's name after a file's, is
+// longer. Past that limit the "\\?\" form of the full path serves.
+std::wstring WithRoomFor(const std::wstring& path, std::size_t more) {
+  if (path.size() + more < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
+  const std::wstring full = FullPath(path.empty() ? std::wstring(L".\\") : path);
+  if (full.empty()) return path;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// What a temporary name adds to its folder, and room for the name of a
+// stream after it.
+constexpr std::size_t kTempNameRoom = copy_rules::kTempNameLength + 40;
 
 struct FileIdentity {
   DWORD volume = 0;
@@ -194,29 +218,35 @@ DWORD OpenDestinationFolder(const std::wstring& destination, DestinationPlace& p
   return ERROR_SUCCESS;
 }
 
-DWORD CheckDestination(const DestinationPlace& place, const OpenedSource& source, bool failIfExists) {
-  const std::wstring path = place.path();
-  // The entry itself: a symbolic link or junction is not followed here.
+// What is at the destination's name now, the entry itself: a symbolic link
+// or junction is not followed. Whether it is the source is asked only when
+// source is given.
+DWORD LookAtDestination(const std::wstring& path, const OpenedSource* source, copy_rules::DestinationFacts& facts) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
   }
-  // A folder is never replaced, so asking whether to replace it is pointless.
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_DIRECTORY;
-  if (failIfExists) return ERROR_FILE_EXISTS;
-
-  // The source under another spelling (short name, case, "/", a hard link,
-  // a link or junction on the way) would be destroyed by its own copy.
-  Handle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (target.valid() && GetFileInformationByHandle(target.get(), &info) && IdentityOf(info) == IdentityOf(source.info)) {
-    return ERROR_SHARING_VIOLATION;
+  facts.exists = true;
+  facts.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  facts.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (source != nullptr && !facts.folder) {
+    // The source under another spelling (short name, case, "/", a hard
+    // link, a link or junction on the way).
+    Handle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    facts.isSource = target.valid() && GetFileInformationByHandle(target.get(), &info) &&
+                     IdentityOf(info) == IdentityOf(source->info);
   }
-  // Made read-only on purpose: it stays as it is.
-  if (attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
   return ERROR_SUCCESS;
+}
+
+DWORD CheckDestination(const DestinationPlace& place, const OpenedSource& source, bool failIfExists) {
+  copy_rules::DestinationFacts facts;
+  if (const DWORD error = LookAtDestination(place.path(), failIfExists ? nullptr : &source, facts)) return error;
+  return copy_rules::DestinationVerdict(facts, failIfExists);
 }
 
 // Removes one leftover: only when nobody has it open, which a running copy
@@ -258,27 +288,16 @@ std::uint64_t NextRandom() {
     return static_cast<std::uint64_t>(counter.QuadPart) ^ (std::uint64_t{GetCurrentProcessId()} << 32) ^
            (std::uint64_t{GetCurrentThreadId()} << 16) ^ GetTickCount64();
   }();
-  // splitmix64
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
+  return copy_rules::NextRandom(state);
 }
 
-std::wstring RandomTempName() {
-  static constexpr wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static constexpr unsigned kAlphabetSize = sizeof(kAlphabet) / sizeof(kAlphabet[0]) - 1;
-  std::uint64_t random = NextRandom();
-  std::wstring name(kTempPrefix);
-  for (int i = 0; i < kTempRandomLength; ++i, random /= kAlphabetSize) name += kAlphabet[random % kAlphabetSize];
-  return name.append(kTempSuffix);
-}
+std::wstring RandomTempName() { return copy_rules::TempName<wchar_t>(NextRandom()); }
 
 // The temporary file beside the destination; removed again unless it was
 // put in place.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::wstring folderPrefix) : folderPrefix_(std::move(folderPrefix)) {}
+  explicit TemporaryFile(const std::wstring& folderPrefix) : folderPrefix_(WithRoomFor(folderPrefix, kTempNameRoom)) {}
   ~TemporaryFile() {
     handle_.Reset();
     if (path_.empty()) return;
@@ -311,7 +330,7 @@ class TemporaryFile {
 
   HANDLE handle() const { return handle_.get(); }
   const std::wstring& path() const { return path_; }
-  DWORD Close() { return handle_.Close(); }
+  DWORD Close() { return Calls().CloseFile(handle_.Release()); }
   // The name now belongs to the destination.
   void Release() { path_.clear(); }
 
@@ -332,21 +351,33 @@ DWORD WriteAll(HANDLE out, const char* data, DWORD size) {
   return ERROR_SUCCESS;
 }
 
-// Reads to the end through one fixed buffer, so memory use does not depend
-// on the file's size, and reports after every piece.
+// Reads the file through one fixed buffer, so memory use does not depend on
+// its size, and reports after every piece.
 DWORD CopyContents(HANDLE in, HANDLE out, std::uint64_t total, const ProgressFunction& progress) {
   const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
   if (!buffer) return ERROR_NOT_ENOUGH_MEMORY;
-  std::uint64_t done = 0;
-  if (progress && !progress(done, total)) return ERROR_REQUEST_ABORTED;
+  copy_rules::ProgressRules report(progress, total);
+  if (!report.Start()) return ERROR_REQUEST_ABORTED;
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(in, buffer.get(), kBufferSize, &got, nullptr)) return GetLastError();
-    if (got == 0) return ERROR_SUCCESS;
+    if (got == 0) return report.Finish() ? ERROR_SUCCESS : ERROR_REQUEST_ABORTED;
     if (const DWORD error = WriteAll(out, buffer.get(), got)) return error;
-    done += got;
-    if (progress && !progress(done, total > done ? total : done)) return ERROR_REQUEST_ABORTED;
+    if (!report.Moved(got)) return ERROR_REQUEST_ABORTED;
   }
+}
+
+// The named data streams go with the contents, into the temporary file, so
+// that the copy appears with all of them or not at all. The mark of the web
+// (Zone.Identifier) is one: what makes Windows warn before it opens or runs
+// a downloaded file. A copy without it would pass for a file made here.
+DWORD CarryOverStreams(const std::wstring& source, const TemporaryFile& temp) {
+  std::vector<std::wstring> streams;
+  if (const DWORD error = Calls().StreamsToCarry(source, temp.handle(), streams)) return error;
+  for (const std::wstring& stream : streams) {
+    if (const DWORD error = Calls().CopyStream(source, temp.path(), stream)) return error;
+  }
+  return ERROR_SUCCESS;
 }
 
 // The last-write time and the attributes, as the platform's copy carries
@@ -386,25 +417,39 @@ DWORD RenameOpenFile(HANDLE file, const std::wstring& to, bool replace) {
   return ERROR_SUCCESS;
 }
 
+// The one step that puts the complete new file in place of the destination.
 DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExists) {
   const std::wstring destination = place.path();
-  // Windows refuses to replace a read-only file, Wine does not: a look just
-  // before the rename keeps a file made read-only meanwhile there as well.
+  if (const auto& hook = BeforePublishHook()) hook(destination);
+  // Windows refuses to replace a read-only file, Wine does not: the look
+  // just before the rename keeps a file made read-only meanwhile there too.
   if (!failIfExists) {
-    const DWORD attributes = GetFileAttributesW(destination.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ERROR_ACCESS_DENIED;
+    copy_rules::DestinationFacts now;
+    if (const DWORD error = LookAtDestination(destination, nullptr, now)) return error;
+    if (const DWORD verdict = copy_rules::PublishVerdict(now, failIfExists)) return verdict;
   }
   // Without replacing, the rename itself refuses an entry that is there,
   // also one that appeared a moment ago: no look beforehand could promise
   // that. With replacing, the old file goes in the same single step.
   const DWORD error = RenameOpenFile(temp.handle(), destination, !failIfExists);
-  if (error != ERROR_SUCCESS) return failIfExists && error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error;
+  if (error != ERROR_SUCCESS) {
+    if (failIfExists && error == ERROR_ALREADY_EXISTS) return ERROR_FILE_EXISTS;
+    // A folder that appeared meanwhile is refused as one there from the start.
+    copy_rules::DestinationFacts there;
+    if (!failIfExists && LookAtDestination(destination, nullptr, there) == ERROR_SUCCESS && there.folder) {
+      return ERROR_DIRECTORY;
+    }
+    return error;
+  }
   temp.Release();
   // Closing can still report a write a network drive held back. A new file
   // that lost bytes goes again; a replacement was flushed before the old
   // file went, so its contents are on the disk already.
   const DWORD closed = temp.Close();
   if (closed != ERROR_SUCCESS && failIfExists) {
+    // It may carry the source's read-only attribute already, which the
+    // delete would respect, leaving a short file under the user's name.
+    SetFileAttributesW(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(destination.c_str());
     return closed;
   }
@@ -414,41 +459,142 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
 }  // namespace
 
 std::uint32_t CheckFileName(std::wstring_view name) {
-  if (name.empty()) return ERROR_INVALID_NAME;
   if (name.size() > kMaxNameLength) return ERROR_FILENAME_EXCED_RANGE;
-  for (const wchar_t c : name) {
-    // ":" would write a stream into another file; the rest are wildcards,
-    // separators or characters no file name may hold.
-    if (c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos) return ERROR_INVALID_NAME;
-  }
-  // The system drops trailing dots and spaces, so such a name would be
-  // written as another one ("a.txt." as "a.txt", ".." as the folder above).
-  if (name.back() == L'.' || name.back() == L' ') return ERROR_INVALID_NAME;
-  if (IsDeviceName(name)) return ERROR_INVALID_NAME;
-  return ERROR_SUCCESS;
+  return windows_names::Judge(Characters(name)) == windows_names::Verdict::kWritable ? ERROR_SUCCESS
+                                                                                     : ERROR_INVALID_NAME;
 }
 
-bool IsTemporaryName(std::wstring_view name) {
-  if (name.size() != kTempPrefix.size() + kTempRandomLength + kTempSuffix.size()) return false;
-  if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
-  if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return false;
-  for (const wchar_t c : name.substr(kTempPrefix.size(), kTempRandomLength)) {
-    const bool alnum = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9');
-    if (!alnum) return false;
-  }
-  return true;
-}
-
-void SweepLeftovers(const std::wstring& folderPrefix) {
+void SweepLeftovers(const std::wstring& folderPrefixAsGiven) {
+  using copy_rules::kTempPrefix, copy_rules::kTempSuffix;
+  const std::wstring folderPrefix = WithRoomFor(folderPrefixAsGiven, kTempNameRoom);
   WIN32_FIND_DATAW found{};
-  const std::wstring pattern = folderPrefix + std::wstring(kTempPrefix) + L"*" + std::wstring(kTempSuffix);
+  const std::wstring pattern = folderPrefix + std::wstring(kTempPrefix.begin(), kTempPrefix.end()) + L"*" +
+                              std::wstring(kTempSuffix.begin(), kTempSuffix.end());
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (IsTemporaryName(found.cFileName)) RemoveLeftover(folderPrefix + found.cFileName);
+    if (copy_rules::IsTempName<wchar_t>(found.cFileName)) RemoveLeftover(folderPrefix + found.cFileName);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
+
+std::uint32_t FileCalls::StreamsToCarry(const std::wstring& path, void* into, std::vector<std::wstring>& names) {
+  WIN32_FIND_STREAM_DATA stream{};
+  HANDLE search = FindFirstStreamW(path.c_str(), FindStreamInfoStandard, &stream, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // No stream at all, or a file system that has none (FAT, a network
+    // share that does not say).
+    if (error == ERROR_HANDLE_EOF || error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+        error == ERROR_CALL_NOT_IMPLEMENTED || error == ERROR_INVALID_PARAMETER) {
+      return ERROR_SUCCESS;
+    }
+    return error;
+  }
+  DWORD error = ERROR_SUCCESS;
+  do {
+    // "::$DATA" is the file's own contents.
+    if (std::wstring_view(stream.cStreamName) != L"::$DATA") names.emplace_back(stream.cStreamName);
+  } while (FindNextStreamW(search, &stream));
+  error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_HANDLE_EOF) return error;
+  // A file system without streams (a FAT stick) has nowhere to keep them;
+  // refusing such copies would refuse every downloaded file there.
+  DWORD flags = 0;
+  if (!names.empty() && GetVolumeInformationByHandleW(static_cast<HANDLE>(into), nullptr, 0, nullptr, nullptr, &flags,
+                                                      nullptr, 0) &&
+      !(flags & FILE_NAMED_STREAMS)) {
+    names.clear();
+  }
+  return ERROR_SUCCESS;
+}
+
+std::uint32_t FileCalls::CopyStream(const std::wstring& from, const std::wstring& to, const std::wstring& stream) {
+  Handle in(CreateFileW(WithRoomFor(from, stream.size()).append(stream).c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                        nullptr));
+  if (!in.valid()) return GetLastError();
+  Handle out(CreateFileW(WithRoomFor(to, stream.size()).append(stream).c_str(), GENERIC_WRITE, 0, nullptr,
+                         CREATE_ALWAYS, 0, nullptr));
+  if (!out.valid()) return GetLastError();
+  char buffer[64 << 10];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(in.get(), buffer, sizeof buffer, &got, nullptr)) return GetLastError();
+    if (got == 0) break;
+    if (const DWORD error = WriteAll(out.get(), buffer, got)) return error;
+  }
+  // A replacement's streams must be on the disk before the old file goes,
+  // as its contents are.
+  if (!FlushFileBuffers(out.get())) return GetLastError();
+  return out.Close();
+}
+
+std::uint32_t FileCalls::CopyExtendedAttributes(void* from, void* to) {
+  // BackupRead walks every stream of the source; only the extended
+  // attributes are taken from it (the named data streams go their own way)
+  // and given to BackupWrite as they came.
+  const auto in = static_cast<HANDLE>(from);
+  const auto out = static_cast<HANDLE>(to);
+  constexpr DWORD kHeaderSize = offsetof(WIN32_STREAM_ID, cStreamName);
+  void* reading = nullptr;
+  void* writing = nullptr;
+  DWORD error = ERROR_SUCCESS;
+  std::vector<unsigned char> piece;
+  for (;;) {
+    piece.assign(kHeaderSize, 0);
+    DWORD got = 0;
+    if (!BackupRead(in, piece.data(), kHeaderSize, &got, FALSE, FALSE, &reading)) {
+      error = GetLastError();
+      break;
+    }
+    if (got == 0) break;
+    if (got != kHeaderSize) {
+      error = ERROR_READ_FAULT;
+      break;
+    }
+    WIN32_STREAM_ID header{};
+    std::memcpy(&header, piece.data(), kHeaderSize);
+    // Extended attributes come to 64 KiB at most; other streams are skipped.
+    const bool wanted = header.dwStreamId == BACKUP_EA_DATA && header.Size.QuadPart <= (LONGLONG{1} << 20);
+    const DWORD rest = header.dwStreamNameSize + (wanted ? header.Size.LowPart : 0);
+    piece.resize(kHeaderSize + rest);
+    if (rest > 0 && (!BackupRead(in, piece.data() + kHeaderSize, rest, &got, FALSE, FALSE, &reading) || got != rest)) {
+      error = got != rest ? ERROR_READ_FAULT : GetLastError();
+      break;
+    }
+    if (!wanted) {
+      DWORD low = 0, high = 0;
+      if (header.Size.QuadPart > 0 &&
+          !BackupSeek(in, header.Size.LowPart, static_cast<DWORD>(header.Size.HighPart), &low, &high, &reading)) {
+        error = GetLastError();
+        break;
+      }
+      continue;
+    }
+    DWORD written = 0;
+    if (!BackupWrite(out, piece.data(), static_cast<DWORD>(piece.size()), &written, FALSE, FALSE, &writing) ||
+        written != piece.size()) {
+      error = written != piece.size() ? ERROR_WRITE_FAULT : GetLastError();
+      break;
+    }
+  }
+  DWORD unused = 0;
+  if (reading != nullptr) BackupRead(in, nullptr, 0, &unused, TRUE, FALSE, &reading);
+  if (writing != nullptr) BackupWrite(out, nullptr, 0, &unused, TRUE, FALSE, &writing);
+  // A file system, or a system, that offers none of this has none to keep.
+  if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED) {
+    return ERROR_SUCCESS;
+  }
+  return error;
+}
+
+std::uint32_t FileCalls::CloseFile(void* handle) {
+  return CloseHandle(static_cast<HANDLE>(handle)) ? ERROR_SUCCESS : GetLastError();
+}
+
+void SetFileCalls(FileCalls* calls) { InstalledFileCalls() = calls; }
 
 void SetBeforePublishHook(std::function<void(const std::wstring& destination)> hook) {
   BeforePublishHook() = std::move(hook);
@@ -473,13 +619,14 @@ std::uint32_t CopyFileWide(const std::wstring& source, const std::wstring& desti
   TemporaryFile temp(place.folderPrefix);
   if (const DWORD error = temp.Create()) return error;
   if (const DWORD error = CopyContents(in.handle.get(), temp.handle(), in.size(), progress)) return error;
+  if (const DWORD error = CarryOverStreams(source, temp)) return error;
+  if (const DWORD error = Calls().CopyExtendedAttributes(in.handle.get(), temp.handle())) return error;
   if (const DWORD error = CarryOverAttributes(temp.handle(), in.info)) return error;
   // Before a replacement only: without it, a power cut soon after the move
   // could leave the user's old file replaced by one whose blocks never
   // reached the disk. A new name puts nothing at stake.
   if (!failIfExists && !FlushFileBuffers(temp.handle())) return GetLastError();
 
-  if (const auto& hook = BeforePublishHook()) hook(place.path());
   return Publish(temp, place, failIfExists);
 }
 
