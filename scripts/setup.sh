@@ -13,6 +13,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   openbox x11vnc
   zlib1g-dev libpng-dev xdg-utils qt6-translations-l10n
+  # A trash client of others' making, for the tests of the trash.
+  trash-cli
   # The sanitizer build and the fuzz targets.
   clang-14 libclang-rt-14-dev llvm-14
   # The Windows build: cross compiler, GoogleTest sources, Wine to run it,

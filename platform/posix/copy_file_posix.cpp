@@ -3,6 +3,7 @@
 // destination is always either as it was or the whole new file, whatever
 // happens on the way (a full disk, an I/O error, a crash).
 #include "platform/posix/copy_file_posix.h"
+#include "platform/posix/trash.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -751,6 +752,12 @@ DWORD PublishWithoutReplacing(int folder, const char* from, const char* to) {
   return ERROR_SUCCESS;
 }
 
+// The old file goes to the trash as the new one takes its name.
+int ReplaceKeepingOld(const TemporaryFile& temp, const DestinationPlace& place, const CString& destination) {
+  return posix_trash::RenameOverKeepingOld(place.folder, SplitPath(destination.bytes()).folder, temp.name().c_str(),
+                                           place.name.c_str());
+}
+
 void BeforePublish(const CString& destination) {
   if (const auto& hook = BeforePublishHook()) hook(destination.GetString());
 }
@@ -769,7 +776,7 @@ DWORD PublishNamed(TemporaryFile& temp, const DestinationPlace& place, const CSt
   }
   // The rename swaps the whole file in one step; a symbolic link there is
   // replaced itself, never written through.
-  if (renameat(folder, temp.name().c_str(), folder, place.name.c_str()) != 0) return LastError(Side::kDestination);
+  if (const int error = ReplaceKeepingOld(temp, place, destination)) return ErrorFromErrno(error, Side::kDestination);
   temp.Release();
   return ERROR_SUCCESS;
 }
@@ -791,8 +798,7 @@ DWORD PublishUnnamed(TemporaryFile& temp, const DestinationPlace& place, const C
   }
   if (const DWORD error = temp.LinkAsTemp()) return error;
   if (const DWORD error = temp.Close()) return error;
-  const int folder = place.folder;
-  if (renameat(folder, temp.name().c_str(), folder, place.name.c_str()) != 0) return LastError(Side::kDestination);
+  if (const int error = ReplaceKeepingOld(temp, place, destination)) return ErrorFromErrno(error, Side::kDestination);
   temp.Release();
   return ERROR_SUCCESS;
 }

@@ -3,13 +3,12 @@
 // part counts what it tried and what it found; the last line sums it up.
 // TOLVANE_CAMPAIGN_SEED repeats a run's random choices.
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -71,13 +70,31 @@ struct CrashFigures {
   int old = 0;
   int complete = 0;
   int leftovers = 0;
+  int oldInTrash = 0;
+  int abandonedInfo = 0;
 };
+
+// After a replacement that was killed: when the new file is in place, the
+// old one is in the trash, whole; no entry there lacks its info file; and of
+// info files without an entry (a kill between the two steps) there is at
+// most one, which the next replacement of that file takes over.
+void CheckTrash(const fs::path& trash, std::optional<std::uint64_t> oldSum, bool replaced, CrashFigures& figures,
+                const std::string& trial) {
+  const TrashView view = ReadTrash(trash);
+  const bool oldKept = std::find(view.sums.begin(), view.sums.end(), oldSum.value_or(0)) != view.sums.end();
+  if (replaced && oldKept) ++figures.oldInTrash;
+  CountPartial(replaced && !oldKept, "the replaced file is not in the trash after " + trial);
+  CountPartial(!view.entriesWithoutInfo.empty(), "a trash entry without its info file after " + trial);
+  CountPartial(view.infosWithoutEntry.size() > 1, "more than one abandoned info file after " + trial);
+  figures.abandonedInfo += static_cast<int>(view.infosWithoutEntry.size());
+}
 
 // Kills a copy at a random moment, over and over, and looks at what is left.
 CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
   TempDir dir;
   const fs::path source = dir / "source.bin";
   const fs::path destination = dir / "destination.txt";
+  const fs::path trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash";
   WritePattern(source, std::uint64_t{8} << 20, 11);
   const auto sourceSum = Checksum(source);
 
@@ -109,6 +126,7 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
     if (now == sourceSum) ++figures.complete;
     CountPartial(replace ? now != oldSum && now != sourceSum : !absent && now != sourceSum,
                  "trial " + std::to_string(trial) + (replace ? " (replacement)" : " (new file)"));
+    if (replace) CheckTrash(trash, oldSum, now == sourceSum, figures, "trial " + std::to_string(trial));
     CountPartial(NamesWithoutTemps(dir.path()) != (absent ? std::vector<std::string>{"source.bin"}
                                                           : std::vector<std::string>{"destination.txt", "source.bin"}),
                  "an unrecognisable leftover after trial " + std::to_string(trial));
@@ -118,6 +136,13 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
     }
     CheckSource(source, sourceSum);
   }
+  if (replace) {
+    // One replacement that runs to its end leaves every info file with its
+    // entry.
+    WritePattern(destination, 1000, 999);
+    EXPECT_EQ(CopyFile(Text(source), Text(destination), false), ERROR_SUCCESS);
+    CountPartial(!ReadTrash(trash).infosWithoutEntry.empty(), "an abandoned info file after a whole replacement");
+  }
   return figures;
 }
 
@@ -125,8 +150,9 @@ TEST(FaultCampaign, CopiesKilledAtRandomMomentsLeaveNothingPartial) {
   std::mt19937 random(Seed());
   for (bool replace : {false, true}) {
     const CrashFigures f = KillCopies(replace, 30, random);
-    std::printf("crash trials (%s): 30 -> absent=%d old=%d new=%d recognisable_leftovers_removed=%d\n",
-                replace ? "replacement" : "new file", f.absent, f.old, f.complete, f.leftovers);
+    std::printf("crash trials (%s): 30 -> absent=%d old=%d new=%d recognisable_leftovers_removed=%d", replace ? "replacement" : "new file", f.absent, f.old, f.complete, f.leftovers);
+    if (replace) std::printf(" old_in_trash=%d abandoned_info_files=%d", f.oldInTrash, f.abandonedInfo);
+    std::printf("\n");
   }
 }
 
@@ -221,9 +247,7 @@ TEST(FaultCampaign, FullDiskInTheRunLeavesNoPartialFileAndGoesOn) {
   // so that it goes when the child does.
   fs::create_directory(dir / "tiny");
   ReportFullDisk("1 MiB tmpfs", RunInChild([&]() -> std::uint32_t {
-                   if (unshare(CLONE_NEWNS) != 0) return kSkipped;
-                   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
-                   if (mount("tolvane-tiny", (dir / "tiny").c_str(), "tmpfs", 0, "size=1m") != 0) return kSkipped;
+                   if (!MountOwnTmpfs(dir / "tiny", "size=1m")) return kSkipped;
                    WritePattern(dir / "tiny/big.txt", 300000, 25);
                    return RunOnFullDisk(dir / "sources", dir / "tiny");
                  }));
