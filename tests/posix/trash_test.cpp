@@ -222,9 +222,10 @@ TEST(Trash, WhereNoTrashCanTakeItTheFileIsReplacedAsBefore) {
        },
        true},
       {"top_trash_is_a_link",
-       [](const fs::path& top, const fs::path& elsewhere) {
-         fs::create_directory(elsewhere / "lure");
-         fs::create_directory_symlink(elsewhere / "lure", top / (".Trash-" + Uid()));
+       [](const fs::path& top, const fs::path&) {
+         // On the same file system, so that only the link itself is wrong.
+         fs::create_directory(top / "lure");
+         fs::create_directory_symlink(top / "lure", top / (".Trash-" + Uid()));
          return true;
        },
        true},
@@ -341,6 +342,27 @@ TEST(Trash, ReplacementKilledBetweenItsStepsLeavesTheOldFileAndNoLastingOrphan) 
     ASSERT_FALSE(trash.sums.empty());
     for (const std::uint64_t sum : trash.sums) EXPECT_EQ(sum, *oldSum);
   }
+}
+
+// The rename that would put the new file in place fails after the old one
+// went to the trash: the old file stays where it was, and the trash gives it
+// up again, entry and info file.
+TEST(Trash, ReplacementFailingAtItsLastStepTakesItsTrashEntryBack) {
+  TempDir dir;
+  ScopedDataHome dataHome(dir / "data");
+  fs::create_directory(dir / "out");
+  WriteFile(dir / "out/doc.txt", "old");
+  WriteFile(dir / "new.bin", "new");
+  posix_trash::SetStepHook([&](posix_trash::Step step) {
+    if (step != posix_trash::Step::kLinked) return;
+    for (const std::string& temp : TempNames(dir / "out")) fs::remove(dir / "out" / temp);
+  });
+  EXPECT_NE(CopyFile(Text(dir / "new.bin"), Text(dir / "out/doc.txt"), false), ERROR_SUCCESS);
+  posix_trash::SetStepHook(nullptr);
+  EXPECT_EQ(ReadFile(dir / "out/doc.txt"), "old");
+  const TrashView trash = ReadTrash(dir / "data/Trash");
+  EXPECT_TRUE(trash.entries.empty());
+  EXPECT_TRUE(trash.infos.empty());
 }
 
 // An info file another program is still writing (it holds it locked), or
