@@ -194,7 +194,8 @@ bool WriteAllAt(int fd, const std::string& text) {
 // shortened where need be so that the info file's name still fits, and never
 // cut inside a UTF-8 character.
 std::string Candidate(const std::string& name, unsigned number) {
-  const std::string suffix = number < 2 ? "" : "." + std::to_string(number);
+  std::string suffix;
+  if (number >= 2) suffix.append(1, '.').append(std::to_string(number));
   const std::size_t room = NAME_MAX - (sizeof kInfoSuffix - 1) - suffix.size();
   std::size_t keep = std::min(name.size(), room);
   while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
