@@ -204,4 +204,34 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
+std::wstring WineTrash() {
+  wchar_t data[4096];
+  const DWORD length = GetEnvironmentVariableW(L"XDG_DATA_HOME", data, 4096);
+  if (length == 0 || length >= 4096 || data[0] != L'/') return L"";
+  std::wstring path = L"Z:" + std::wstring(data, length) + L"/Trash/";
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
+Recycled RecycledFrom(const Folder& folder) {
+  const std::wstring trash = WineTrash();
+  std::wstring folderName = folder.path().substr(0, folder.path().size() - 1);
+  folderName = folderName.substr(folderName.find_last_of(L'\\') + 1);
+  std::string marker(1, '/');
+  marker.append(Narrow(folderName)).append(1, '/');
+  Recycled found;
+  for (const std::wstring& name : Names(trash + L"files\\")) {
+    const std::optional<std::string> info = ReadBytes(trash + L"info\\" + name + L".trashinfo");
+    if (!info) {
+      ++found.withoutInfo;
+      continue;
+    }
+    if (info->find("\nPath=") == std::string::npos || info->find(marker) == std::string::npos) continue;
+    found.sums.push_back(Checksum(trash + L"files\\" + name).value_or(0));
+    found.names.push_back(name);
+  }
+  std::sort(found.sums.begin(), found.sums.end());
+  return found;
+}
+
 }  // namespace win32_test

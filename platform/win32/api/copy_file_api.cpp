@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/once_in_a_while.h"
+#include "platform/win32/api/recycle_bin_api.h"
 
 namespace win32_copy {
 namespace {
@@ -397,6 +398,9 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
   // Without replacing, the rename itself refuses an entry that is there,
   // also one that appeared a moment ago: no look beforehand could promise
   // that. With replacing, the old file goes in the same single step.
+  // A replaced file goes to the Recycle Bin first (see recycle_bin_api.h).
+  const std::wstring secondName =
+      failIfExists ? std::wstring() : win32_recycle::RecycleBeforeReplacing(temp.path(), destination);
   const DWORD error = RenameOpenFile(temp.handle(), destination, !failIfExists);
   if (error != ERROR_SUCCESS) return failIfExists && error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error;
   temp.Release();
@@ -404,6 +408,9 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
   // that lost bytes goes again; a replacement was flushed before the old
   // file went, so its contents are on the disk already.
   const DWORD closed = temp.Close();
+  // Only now: while the file was open without sharing its deletion, no
+  // name of it could go.
+  win32_recycle::FinishReplacing(secondName);
   if (closed != ERROR_SUCCESS && failIfExists) {
     DeleteFileW(destination.c_str());
     return closed;
