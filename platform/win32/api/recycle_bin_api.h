@@ -16,7 +16,11 @@ namespace win32_recycle {
 // findable. So it first gets a second name beside the destination
 // (destination + ".tolvane-new", a hard link), which no sweep of leftovers
 // ever removes, and with which its temporary name counts as a file with
-// two names, which no sweep removes either.
+// two names, which no sweep removes either. Renaming the new file into
+// place first, with the old one kept under a hidden hard link until it is
+// recycled, would leave no empty moment; but the Recycle Bin records the
+// place a file was recycled from, and would restore the old file to the
+// hidden name instead of its own.
 //
 // Returns that second name, for FinishReplacing once the new file is in
 // place; or "" when the Recycle Bin was not used, and the caller replaces
