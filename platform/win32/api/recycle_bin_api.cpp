@@ -1,6 +1,7 @@
 #include "platform/win32/api/recycle_bin_api.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <utility>
@@ -49,11 +50,42 @@ ShellFileOperation ShellFileOperationFunction() {
   return function;
 }
 
+using ComInitialize = HRESULT(WINAPI*)(void*, DWORD);
+using ComUninitialize = void(WINAPI*)();
+
+// The copy runs on a thread of its own, and the shell's file operations
+// are COM objects underneath, which want a single-threaded apartment there.
+// ole32 too is loaded on first use only.
+class Apartment {
+ public:
+  Apartment() {
+    static const HMODULE ole = LoadLibraryW(L"ole32.dll");
+    if (ole == nullptr) return;
+    const auto initialize =
+        reinterpret_cast<ComInitialize>(reinterpret_cast<void*>(GetProcAddress(ole, "CoInitializeEx")));
+    uninitialize_ = reinterpret_cast<ComUninitialize>(reinterpret_cast<void*>(GetProcAddress(ole, "CoUninitialize")));
+    // S_FALSE: this thread had its apartment already, and keeps it; every
+    // successful call is matched by one to end it.
+    joined_ = initialize != nullptr && uninitialize_ != nullptr &&
+              SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  }
+  ~Apartment() {
+    if (joined_) uninitialize_();
+  }
+  Apartment(const Apartment&) = delete;
+  Apartment& operator=(const Apartment&) = delete;
+
+ private:
+  ComUninitialize uninitialize_ = nullptr;
+  bool joined_ = false;
+};
+
 // The shell's own delete with undo, without any window of its own: the
 // Recycle Bin records the file's place, and Explorer restores it there.
 void SendToRecycleBin(const std::wstring& fullPath) {
   const ShellFileOperation operation = ShellFileOperationFunction();
   if (operation == nullptr) return;
+  const Apartment apartment;
   // A list of names, each ended by a NUL, the list by one more.
   const std::wstring from = fullPath + L'\0';
   SHFILEOPSTRUCTW request{};
