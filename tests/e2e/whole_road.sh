@@ -59,8 +59,10 @@ same_bytes "$e2e_tmp/b.TXT.before" "$dest/b.TXT"
 # listed under its original path, and only that one.
 trash="$app_home/.local/share/Trash"
 same_bytes "$e2e_tmp/報告書.TXT.before" "$trash/files/報告書.TXT"
+# (trash-list also lists the trashes of other file systems this machine has.)
 listed=$(XDG_DATA_HOME="$app_home/.local/share" trash-list 2>&1) || fail "trash-list failed: $listed"
-[ "$(printf '%s\n' "$listed" | grep -c .)" -eq 1 ] && [[ "$listed" == *" $dest/報告書.TXT" ]] ||
+ours=$(printf '%s\n' "$listed" | grep -F " $dest/")
+[ "$(printf '%s\n' "$ours" | grep -c .)" -eq 1 ] && [[ "$ours" == *" $dest/報告書.TXT" ]] ||
   fail "trash-list does not show the replaced file alone: $listed"
 sources_unchanged
 # The list is empty again, while the edit box still holds "TXT": a new

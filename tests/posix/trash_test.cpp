@@ -167,6 +167,8 @@ TEST(Trash, OldFileOnAnotherFileSystemGoesToThatFileSystemsTrash) {
     fs::create_directory(dir / "mount");
     const auto findings = RunInChild([&]() -> std::uint32_t {
       if (!MountOwnTmpfs(dir / "mount", "size=8m")) return kSkipped;
+      // A home trash of this case's own, which must stay empty.
+      setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
       if (c.sharedTrash != 0) {
         mkdir((dir / "mount/.Trash").c_str(), 0700);
         chmod((dir / "mount/.Trash").c_str(), c.sharedTrash);
