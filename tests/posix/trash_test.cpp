@@ -264,6 +264,28 @@ TEST(Trash, WhereNoTrashCanTakeItTheFileIsReplacedAsBefore) {
   }
 }
 
+// A name too long to take ".trashinfo" is shortened for the trash, never
+// inside a character, and the info file still names the whole original.
+TEST(Trash, ALongNameIsShortenedInTheTrashButNotInItsInfo) {
+  TempDir dir;
+  ScopedDataHome dataHome(dir / "data");
+  std::string name = "a";
+  while (name.size() + 3 <= 250) name += "名";  // three bytes each
+  name += ".txt";
+  WriteFile(dir / name, "old");
+  WriteFile(dir / "new.bin", "new");
+  ASSERT_EQ(CopyFile(Text(dir / "new.bin"), Text(dir / name), false), ERROR_SUCCESS);
+  const TrashView trash = ReadTrash(dir / "data/Trash");
+  ASSERT_EQ(trash.entries.size(), 1u);
+  const std::string& entry = trash.entries[0];
+  EXPECT_LE(entry.size() + std::string(".trashinfo").size(), 255u);
+  EXPECT_EQ(name.compare(0, entry.size(), entry), 0);
+  EXPECT_EQ((entry.size() - 1) % 3, 0u) << "cut inside a character";
+  EXPECT_EQ(ReadFile(dir / "data/Trash/files" / entry), "old");
+  const std::string info = InfoText(dir / "data/Trash", entry);
+  EXPECT_NE(info.find("%E5%90%8D.txt\n"), std::string::npos) << info;
+}
+
 // Two files of one run meet on the same name: the question comes as before,
 // and both old versions are kept, under names of their own.
 TEST(Trash, TwoReplacementsOfOneNameInARunKeepBothOldVersions) {
