@@ -3,7 +3,6 @@
 // destination is always either as it was or the whole new file, whatever
 // happens on the way (a full disk, an I/O error, a crash).
 #include "platform/posix/copy_file_posix.h"
-#include "platform/posix/trash.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,6 +30,7 @@
 
 #include "framework/services.h"
 #include "platform/once_in_a_while.h"
+#include "platform/posix/trash.h"
 
 namespace {
 

@@ -397,8 +397,8 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
   }
   // Without replacing, the rename itself refuses an entry that is there,
   // also one that appeared a moment ago: no look beforehand could promise
-  // that. With replacing, the old file goes in the same single step.
-  // A replaced file goes to the Recycle Bin first (see recycle_bin_api.h).
+  // that. With replacing, the old file goes in the same single step, unless
+  // the Recycle Bin took it just before (see recycle_bin_api.h).
   const std::wstring secondName =
       failIfExists ? std::wstring() : win32_recycle::RecycleBeforeReplacing(temp.path(), destination);
   const DWORD error = RenameOpenFile(temp.handle(), destination, !failIfExists);
