@@ -415,4 +415,32 @@ TEST(Trash, InfoFilesOfOthersAreNeverTakenOver) {
   }
 }
 
+// An empty info file without its entry, left by a program that ended
+// before writing it, is taken over once it is a minute old; a fresh one may
+// still be being written, and is left alone.
+TEST(Trash, EmptyInfoFilesAreTakenOverOnlyOnceOld) {
+  struct Case {
+    const char* name;
+    int ageSeconds;
+    const char* entry;  // the old file's name in the trash
+  };
+  for (const Case& c : {Case{"fresh", 0, "doc.txt.2"}, Case{"two_minutes_old", 120, "doc.txt"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedDataHome dataHome(dir / "data");
+    fs::create_directories(dir / "data/Trash/info");
+    const fs::path empty = dir / "data/Trash/info/doc.txt.trashinfo";
+    WriteFile(empty, "");
+    const timespec then[2] = {{time(nullptr) - c.ageSeconds, 0}, {time(nullptr) - c.ageSeconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, empty.c_str(), then, 0), 0);
+    WriteFile(dir / "doc.txt", "old");
+    WriteFile(dir / "new.bin", "new");
+    ASSERT_EQ(CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false), ERROR_SUCCESS);
+    EXPECT_EQ(ReadTrash(dir / "data/Trash").entries, std::vector<std::string>{c.entry});
+    EXPECT_EQ(ReadFile(dir / "data/Trash/files" / c.entry), "old");
+    EXPECT_NE(InfoText(dir / "data/Trash", c.entry).find("\nPath=" + (dir / "doc.txt").string() + "\n"),
+              std::string::npos);
+  }
+}
+
 }  // namespace
