@@ -752,12 +752,6 @@ DWORD PublishWithoutReplacing(int folder, const char* from, const char* to) {
   return ERROR_SUCCESS;
 }
 
-// The old file goes to the trash as the new one takes its name.
-int ReplaceKeepingOld(const TemporaryFile& temp, const DestinationPlace& place, const CString& destination) {
-  return posix_trash::RenameOverKeepingOld(place.folder, SplitPath(destination.bytes()).folder, temp.name().c_str(),
-                                           place.name.c_str());
-}
-
 void BeforePublish(const CString& destination) {
   if (const auto& hook = BeforePublishHook()) hook(destination.GetString());
 }
@@ -775,8 +769,10 @@ DWORD PublishNamed(TemporaryFile& temp, const DestinationPlace& place, const CSt
     return error;
   }
   // The rename swaps the whole file in one step; a symbolic link there is
-  // replaced itself, never written through.
-  if (const int error = ReplaceKeepingOld(temp, place, destination)) return ErrorFromErrno(error, Side::kDestination);
+  // replaced itself, never written through. The old file goes to the trash.
+  if (const int error = posix_trash::RenameOverKeepingOld(folder, temp.name().c_str(), place.name.c_str())) {
+    return ErrorFromErrno(error, Side::kDestination);
+  }
   temp.Release();
   return ERROR_SUCCESS;
 }
@@ -798,7 +794,10 @@ DWORD PublishUnnamed(TemporaryFile& temp, const DestinationPlace& place, const C
   }
   if (const DWORD error = temp.LinkAsTemp()) return error;
   if (const DWORD error = temp.Close()) return error;
-  if (const int error = ReplaceKeepingOld(temp, place, destination)) return ErrorFromErrno(error, Side::kDestination);
+  // The old file goes to the trash.
+  if (const int error = posix_trash::RenameOverKeepingOld(place.folder, temp.name().c_str(), place.name.c_str())) {
+    return ErrorFromErrno(error, Side::kDestination);
+  }
   temp.Release();
   return ERROR_SUCCESS;
 }

@@ -19,7 +19,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -27,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -302,14 +302,19 @@ std::string Reserve(const Trash& trash, const std::string& name, const std::stri
   return "";
 }
 
-// The absolute path of the folder, with links on the way resolved: the
-// trash must name the file where it really lies.
-std::string AbsoluteFolder(const std::string& folderPath) {
-  char* resolved = realpath(folderPath.c_str(), nullptr);
-  if (resolved == nullptr) return "";
-  std::string folder = resolved;
-  free(resolved);
-  return folder;
+// Where the open folder lies now, as the system names it: the trash must
+// name the file where it really is, whatever path the folder was opened by
+// and wherever it has been moved since. "" without /proc, which tells it.
+std::string AbsoluteFolder(int folder) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(folder);
+  std::string path(PATH_MAX, '\0');
+  const ssize_t length = readlink(proc.c_str(), path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size() || path[0] != '/') return "";
+  path.resize(static_cast<std::size_t>(length));
+  // A folder removed meanwhile: the rename fails by itself.
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return "";
+  return path;
 }
 
 int Rename(int folder, const char* from, const char* to) { return renameat(folder, from, folder, to) == 0 ? 0 : errno; }
@@ -318,13 +323,13 @@ int Rename(int folder, const char* from, const char* to) { return renameat(folde
 
 void SetStepHook(std::function<void(Step)> hook) { StepHook() = std::move(hook); }
 
-int RenameOverKeepingOld(int folder, const std::string& folderPath, const char* from, const char* to) {
+int RenameOverKeepingOld(int folder, const char* from, const char* to) {
   struct stat folderStatus {}, old {};
   // Nothing there (anymore): nothing to keep.
   if (fstatat(folder, to, &old, AT_SYMLINK_NOFOLLOW) != 0 || fstat(folder, &folderStatus) != 0) {
     return Rename(folder, from, to);
   }
-  const std::string absolute = AbsoluteFolder(folderPath);
+  const std::string absolute = AbsoluteFolder(folder);
   std::optional<Trash> trash;
   if (!absolute.empty()) trash = FindTrash(absolute, folderStatus.st_dev);
   if (!trash) return Rename(folder, from, to);

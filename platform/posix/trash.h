@@ -5,19 +5,19 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 namespace posix_trash {
 
-// Renames `from` over `to`, both names in the open folder `folder`
-// (folderPath: the path it was opened by), as renameat does. Before that,
+// Renames `from` over `to`, both names in the open folder `folder`, as
+// renameat does (a drop-in for it, with the folder's descriptor given once).
+// Before that,
 // the file `to` names gets a second name in the trash, with the info a file
 // manager restores it by: the old file stays in its place, whole, until the
 // rename puts the new one there in one step. Where no trash can take it
 // (none on that file system and none can be made, no permission, no hard
 // links), it is replaced as before. When the rename fails, the trash entry
 // goes again. 0, or the rename's errno.
-int RenameOverKeepingOld(int folder, const std::string& folderPath, const char* from, const char* to);
+int RenameOverKeepingOld(int folder, const char* from, const char* to);
 
 // The moments between the steps of a replacement, for tests that end the
 // process there.

@@ -286,6 +286,20 @@ TEST(Trash, ALongNameIsShortenedInTheTrashButNotInItsInfo) {
   EXPECT_NE(info.find("%E5%90%8D.txt\n"), std::string::npos) << info;
 }
 
+// The info file names the folder where it really is, also when the copy
+// was told a path through a link to it.
+TEST(Trash, PathNamesTheFolderWhereItReallyIs) {
+  TempDir dir;
+  ScopedDataHome dataHome(dir / "data");
+  fs::create_directory(dir / "real");
+  fs::create_directory_symlink(dir / "real", dir / "link");
+  WriteFile(dir / "real/doc.txt", "old");
+  WriteFile(dir / "new.bin", "new");
+  ASSERT_EQ(CopyFile(Text(dir / "new.bin"), Text(dir / "link/doc.txt"), false), ERROR_SUCCESS);
+  EXPECT_NE(InfoText(dir / "data/Trash", "doc.txt").find("\nPath=" + (dir / "real/doc.txt").string() + "\n"),
+            std::string::npos);
+}
+
 // Two files of one run meet on the same name: the question comes as before,
 // and both old versions are kept, under names of their own.
 TEST(Trash, TwoReplacementsOfOneNameInARunKeepBothOldVersions) {
