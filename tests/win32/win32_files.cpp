@@ -46,8 +46,16 @@ Folder::Folder() {
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);
   static unsigned counter = 0;
+  // Wine hands out process ids again soon, and the Recycle Bin outlives a
+  // test: a token of this process's start keeps names of folders whose
+  // files are recycled from being met again by a later test.
+  static const std::wstring token = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return std::to_wstring(static_cast<unsigned long long>(now.QuadPart) % 1000000007ULL);
+  }();
   for (;;) {
-    path_ = std::wstring(temp) + L"tolvane-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    path_ = std::wstring(temp) + L"tolvane-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + token + L"-" +
             std::to_wstring(++counter);
     if (CreateDirectoryW(path_.c_str(), nullptr)) break;
   }
