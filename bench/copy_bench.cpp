@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -232,6 +233,59 @@ std::vector<Row> RunCopyBenchmarks(const Options& options, std::ostream& log) {
   rows.push_back(Row{"driver peak RSS, " + largeName + " copy (vs its idle size)", Mib(peakKib), Mib(idleKib),
                      (growthKib >= 0 ? "+" : "") + Mib(growthKib), "≤ +2.0 MiB", growthKib <= 2048 ? "yes" : "NO"});
   if (options.verbose) log << "  driver peak RSS, small files: " << Mib(small.tolvanePeakKib) << '\n';
+  return rows;
+}
+
+std::vector<Row> RunTrashBenchmarks(const Options& options, std::ostream& log) {
+  // The driver's own trash (its data folder), and, for the replacement
+  // without it, a file where that folder would be: no trash can be made
+  // there, so the old file is replaced as it was before there was a trash.
+  const fs::path dir = CopyFolder(options) / "trash";
+  const fs::path dataHome = dir / "data";
+  const fs::path noTrash = dir / "no-trash";
+  fs::create_directories(dir);
+  std::ofstream(noTrash).put('\n');
+  const fs::path smallSource = dir / "small.dat";
+  WriteRandomFile(smallSource, 4096, 0x736d616c6c);
+
+  struct Size {
+    std::string name;
+    fs::path source;
+    long long bytes;
+    int runs;
+    double goal;  // 0: reported only
+  };
+  const std::string largeName = LargeName(options);
+  const std::vector<Size> sizes{
+      {largeName, LargeSource(options, log), static_cast<long long>(options.largeMib) << 20, options.largeRuns, 1.02},
+      {"4 KiB", smallSource, 4096, options.runs, 0}};
+  std::vector<Row> rows;
+  for (const Size& size : sizes) {
+    log << "replace a " << size.name << " file, the old one to the trash and not...\n";
+    const fs::path target = dir / "target.out";
+    WriteRandomFile(target, size.bytes, 0x6f6c64);
+    const auto withData = [&](const fs::path& home) {
+      return Argv{"env", "XDG_DATA_HOME=" + home.string(), options.driver, size.source.string(), target.string(),
+                  "--replace"};
+    };
+    const Series series = Compare(
+        "trash", size.runs, [] {}, withData(dataHome), withData(noTrash),
+        [&](bool toTrash, int run) {
+          if (run <= 0) Check(SameContent(size.source, target), target.string());
+          if (toTrash && run <= 0) {
+            Check(std::distance(fs::directory_iterator(dataHome / "Trash/files"), fs::directory_iterator()) == 1,
+                  "the old file in the trash");
+          }
+          // The kept old file goes before the next run, outside the timing.
+          fs::remove_all(dataHome);
+        },
+        log, options.verbose);
+    Row row = RatioRow("replace a " + size.name + " file, old one to the trash (vs without)", Median(series.tolvane),
+                       Median(series.reference), size.goal, Seconds);
+    if (size.goal == 0) row.goal = row.met = "reported";
+    rows.push_back(row);
+  }
+  fs::remove_all(dir);
   return rows;
 }
 

@@ -12,6 +12,9 @@
 namespace bench {
 
 std::vector<Row> RunCopyBenchmarks(const Options& options, std::ostream& log);
+// Replacements whose old file goes to the desktop trash, against the same
+// replacements where no trash can take it.
+std::vector<Row> RunTrashBenchmarks(const Options& options, std::ostream& log);
 
 // Where the copies are made, and the large file they start from (made on
 // first use), shared with the copies under Wine.

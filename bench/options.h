@@ -24,6 +24,7 @@ struct Options {
   std::string windowsDriver;
   std::string wineRoot;
   bool copy = true;
+  bool trash = true;   // replacements with the old file to the trash (part of the copy group)
   bool startup = true;
   bool windows = false;
   bool verbose = false;

@@ -1,7 +1,7 @@
 // Measures Tolvane against its references and prints one table.
 //
 //   bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]
-//                [--dir DIR] [--display :N] [--only copy|startup|windows] [--verbose]
+//                [--dir DIR] [--display :N] [--only copy|trash|startup|windows] [--verbose]
 //                [--driver PATH] [--tolvane PATH] [--baseline PATH]
 //                [--windows-program EXE --windows-baseline EXE --windows-driver EXE --wine-root DIR]
 //
@@ -28,7 +28,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]\n"
-               "                    [--dir DIR] [--display :N] [--only copy|startup|windows] [--verbose]\n"
+               "                    [--dir DIR] [--display :N] [--only copy|trash|startup|windows] [--verbose]\n"
                "                    [--driver PATH] [--tolvane PATH] [--baseline PATH]\n"
                "                    [--windows-program EXE --windows-baseline EXE --windows-driver EXE --wine-root DIR]\n";
   return 2;
@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
       const std::string only = argv[++i];
       options.windows = only == "windows";
       options.copy = only == "copy" || options.windows;
+      options.trash = only == "trash" || only == "copy";
       options.startup = only == "startup" || options.windows;
-      if (!options.copy && !options.startup) return Usage();
+      if (!options.copy && !options.startup && !options.trash) return Usage();
     } else {
       return Usage();
     }
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
     } else if (options.copy) {
       const auto copyRows = bench::RunCopyBenchmarks(options, std::cerr);
       rows.insert(rows.end(), copyRows.begin(), copyRows.end());
+    }
+    if (options.trash && !options.windows) {
+      const auto trashRows = bench::RunTrashBenchmarks(options, std::cerr);
+      rows.insert(rows.end(), trashRows.begin(), trashRows.end());
     }
     if (options.startup && !options.windows) {
       const auto startupRows = bench::RunStartupBenchmarks(options, std::cerr);

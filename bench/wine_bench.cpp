@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,9 @@ class WineSession {
     if (!fs::is_directory(root + "/prefix")) throw std::runtime_error("no Wine prefix in " + root);
     setenv("WINEPREFIX", (root + "/prefix").c_str(), 1);
     setenv("HOME", (root + "/home").c_str(), 1);
+    // Wine's Recycle Bin, where replaced files go: the trash of this home.
+    setenv("XDG_DATA_HOME", (root + "/home/.local/share").c_str(), 1);
+    fs::create_directories(root + "/home/.local/share");
     setenv("LANG", "C.UTF-8", 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
@@ -54,7 +58,8 @@ std::string WindowsPath(const fs::path& path) {
 // first, after one untimed round. before() readies the destination; every
 // run starts with nothing dirty (sync).
 std::pair<double, double> CompareCopies(const Options& options, const char* name, const fs::path& source,
-                                        const fs::path& target, bool replace, void (*before)(const fs::path&),
+                                        const fs::path& target, bool replace,
+                                        const std::function<void(const fs::path&)>& before,
                                         const char* referenceFlag, std::ostream& log) {
   std::vector<double> service, reference;
   for (int run = -1; run < options.largeRuns; ++run) {
@@ -104,7 +109,10 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
     // from the second run on, the copy the run before left.
     log << "copy " << large << " over an existing file under Wine...\n";
     WriteRandomFile(target, static_cast<long long>(fs::file_size(source)), 0x6f6c64);
-    const auto keep = [](const fs::path&) {};
+    // The old file goes to the Recycle Bin: emptied before every run, so
+    // that no run finds a fuller one, and the disk keeps its room.
+    const fs::path recycleBin = fs::absolute(options.wineRoot) / "home/.local/share/Trash";
+    const auto keep = [&](const fs::path&) { fs::remove_all(recycleBin); };
     const auto over = CompareCopies(options, "replace", source, target, true, keep, "--reference", log);
     // CopyFileW writes into the old file's place without waiting for the
     // disk, which the service will not do: a figure to know, not a goal.
@@ -117,6 +125,7 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
     // disk, as the service does.
     log << "copy " << large << " over an existing file, against CopyFileW + FlushFileBuffers + MoveFileExW...\n";
     const auto safe = CompareCopies(options, "replace safely", source, target, true, keep, "--reference-safely", log);
+    fs::remove_all(recycleBin);
     fs::remove(target);
     rows.push_back(RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW, flush, MoveFileExW)",
                             safe.first, safe.second, 1.05, seconds));

@@ -16,6 +16,8 @@ packages=(
   # The accessibility tests: a private D-Bus session, the AT-SPI bus and a
   # screen reader's client library (for Debian's own Python).
   dbus dbus-daemon at-spi2-core python3-pyatspi procps
+  # A trash client of others' making, for the tests of the trash.
+  trash-cli
   # The sanitizer build and the fuzz targets.
   clang-14 libclang-rt-14-dev llvm-14
   # The Windows build: cross compiler, GoogleTest sources, Wine to run it,

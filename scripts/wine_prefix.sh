@@ -5,10 +5,13 @@
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 root="$build/wine"
-export WINEPREFIX="$root/prefix" HOME="$root/home"
+export WINEPREFIX="$root/prefix" HOME="$root/home" XDG_DATA_HOME="$root/home/.local/share"
 export LANG="${LANG_FOR_WINE:-C.UTF-8}" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 ready="$WINEPREFIX/.tolvane-ready"
+# Wine's Recycle Bin is the trash in this data folder; without the folder
+# Wine cannot make the trash, and deletes what it was to keep.
+mkdir -p "$XDG_DATA_HOME"
 
 # Wine draws the caption's minimise, maximise and close boxes with its
 # symbol font, which Debian installs outside the prefix (fonts-wine):

@@ -11,6 +11,7 @@
 
 #include "platform/copy_rules.h"
 #include "platform/once_in_a_while.h"
+#include "platform/posix/trash.h"
 
 namespace posix_copy {
 namespace {
@@ -196,8 +197,10 @@ DWORD PutNamedInPlace(TemporaryFile& temp, int folder, const std::string& name, 
     return error;
   }
   // The rename swaps the whole file in one step; a symbolic link there is
-  // replaced itself, never written through.
-  if (renameat(folder, temp.name().c_str(), folder, name.c_str()) != 0) return LastError(Side::kDestination);
+  // replaced itself, never written through. The old file goes to the trash.
+  if (const int error = posix_trash::RenameOverKeepingOld(folder, temp.name().c_str(), name.c_str())) {
+    return ErrorFromErrno(error, Side::kDestination);
+  }
   temp.Release();
   return ERROR_SUCCESS;
 }
@@ -217,7 +220,10 @@ DWORD PutUnnamedInPlace(TemporaryFile& temp, int folder, const std::string& name
   }
   if (const DWORD error = temp.LinkAsTemp()) return error;
   if (const DWORD error = temp.Close()) return error;
-  if (renameat(folder, temp.name().c_str(), folder, name.c_str()) != 0) return LastError(Side::kDestination);
+  // The old file goes to the trash.
+  if (const int error = posix_trash::RenameOverKeepingOld(folder, temp.name().c_str(), name.c_str())) {
+    return ErrorFromErrno(error, Side::kDestination);
+  }
   temp.Release();
   return ERROR_SUCCESS;
 }

@@ -18,6 +18,7 @@
 #include "framework/services.h"
 #include "framework/win_defs.h"
 #include "platform/posix/help_posix.h"
+#include "platform/posix/percent_encoding.h"
 
 extern char** environ;
 
@@ -53,18 +54,7 @@ std::optional<std::string> FindHelpFile(const std::string& besideProgram) {
 }
 
 std::string HelpFileUrl(const std::string& absolutePath, UINT command, DWORD data) {
-  std::string url = "file://";
-  for (const unsigned char c : absolutePath) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~' || c == '/';
-    if (plain) {
-      url += static_cast<char>(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      url += escaped;
-    }
-  }
+  std::string url = "file://" + PercentEncoded(absolutePath);
   if (command == HELP_CONTEXT && data != 0) {
     char fragment[32];
     std::snprintf(fragment, sizeof fragment, "#ctx-%lx", static_cast<unsigned long>(data));

@@ -5,8 +5,9 @@
 // renamed over it, so the destination is the old file or the new one, whole,
 // at every moment, and afterwards the old contents live in the trash.
 //
-// The info file comes first, made exclusively, which reserves the name; the
-// link follows. A process killed between the two leaves an info file with
+// The info file comes first, made exclusively, which reserves the name
+// (written before it has a name where the file system allows); the link
+// follows. A process killed between the two leaves an info file with
 // no entry; it is held locked for as long as the process lives, and the
 // next replacement of the same file takes such an abandoned info file over
 // instead of making another, so at most one is ever left.
@@ -18,7 +19,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -203,8 +204,9 @@ std::string Candidate(const std::string& name, unsigned number) {
 }
 
 // An info file whose entry never came, because the process that made it was
-// killed in between, for this same original path, is taken over: nobody
-// holds its lock, and nothing under its name in files/.
+// killed in between, for this same original path (or left empty a while
+// ago), is taken over: nobody holds its lock, and nothing under its name in
+// files/.
 Descriptor TakeOverAbandoned(const Trash& trash, const std::string& name, const std::string& infoText) {
   struct stat entry {};
   if (fstatat(trash.files.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
@@ -214,9 +216,18 @@ Descriptor TakeOverAbandoned(const Trash& trash, const std::string& name, const 
   if (info.get() < 0 || flock(info.get(), LOCK_EX | LOCK_NB) != 0) return Descriptor();
   char text[8192];
   const ssize_t got = pread(info.get(), text, sizeof text, 0);
-  if (got <= 0) return Descriptor();
-  const std::string pathLine = infoText.substr(0, infoText.find("\nDeletionDate="));
-  if (std::string(text, static_cast<std::size_t>(got)).compare(0, pathLine.size(), pathLine) != 0) return Descriptor();
+  if (got < 0) return Descriptor();
+  if (got == 0) {
+    // Made by name by a process that ended before it wrote a line (where
+    // there are no unnamed files): a minute on, nobody is writing it.
+    struct stat status {};
+    if (fstat(info.get(), &status) != 0 || time(nullptr) - status.st_mtime < 60) return Descriptor();
+  } else {
+    const std::string pathLine = infoText.substr(0, infoText.find("\nDeletionDate="));
+    if (std::string(text, static_cast<std::size_t>(got)).compare(0, pathLine.size(), pathLine) != 0) {
+      return Descriptor();
+    }
+  }
   if (fstatat(trash.files.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
     return Descriptor();
   }
@@ -224,30 +235,65 @@ Descriptor TakeOverAbandoned(const Trash& trash, const std::string& name, const 
   return info;
 }
 
+// Where the file system offers unnamed files, the info file is written and
+// locked before it has a name, and then linked under its name, which fails
+// like an exclusive create when the name is taken: it appears whole, so no
+// process, however it ends, leaves an empty one that nobody could tell from
+// one being written. -1 where there are no unnamed files (or no /proc to
+// name them through); an exclusive create serves there.
+Descriptor WrittenUnnamed(const Trash& trash, const std::string& infoText) {
+#ifdef O_TMPFILE
+  if (access("/proc/self/fd", X_OK) != 0) return Descriptor();
+  Descriptor info(openat(trash.info.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (info.get() < 0 || flock(info.get(), LOCK_EX) != 0 || !WriteAllAt(info.get(), infoText)) return Descriptor();
+  return info;
+#else
+  return Descriptor();
+#endif
+}
+
+// Gives the info file infoName: linked when it was written unnamed, else
+// made exclusively and written. 0, or the errno (EEXIST: the name is taken).
+int CreateInfo(const Trash& trash, const std::string& infoName, const std::string& infoText, Descriptor& unnamed,
+               Descriptor& info) {
+  if (unnamed.get() >= 0) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(unnamed.get());
+    if (linkat(AT_FDCWD, proc.c_str(), trash.info.get(), infoName.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+    info = std::move(unnamed);
+    return 0;
+  }
+  Descriptor named(
+      openat(trash.info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (named.get() < 0) return errno;
+  // Empty until locked, so no other replacement can mistake it for an
+  // abandoned one of its own path.
+  flock(named.get(), LOCK_EX);
+  if (!WriteAllAt(named.get(), infoText)) {
+    unlinkat(trash.info.get(), infoName.c_str(), 0);
+    return EIO;
+  }
+  info = std::move(named);
+  return 0;
+}
+
 // Reserves a name in the trash by making its info file, which stays locked
 // while the descriptor is open. The name, or "" when none could be had.
 std::string Reserve(const Trash& trash, const std::string& name, const std::string& infoText, Descriptor& lock) {
   constexpr unsigned kAttempts = 10000;
+  Descriptor unnamed = WrittenUnnamed(trash, infoText);
   for (unsigned number = 1; number <= kAttempts; ++number) {
     const std::string candidate = Candidate(name, number);
     const std::string infoName = candidate + kInfoSuffix;
-    Descriptor info(openat(trash.info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           0600));
-    if (info.get() >= 0) {
-      // Empty until locked, so no other replacement can mistake it for
-      // an abandoned one of its own path.
-      flock(info.get(), LOCK_EX);
-    } else if (errno == EEXIST) {
+    Descriptor info;
+    const int error = CreateInfo(trash, infoName, infoText, unnamed, info);
+    if (error == EEXIST) {
       info = TakeOverAbandoned(trash, candidate, infoText);
       if (info.get() < 0) continue;
-    } else if (errno == EINTR) {
+      if (!WriteAllAt(info.get(), infoText)) return "";
+    } else if (error == EINTR) {
       --number;
       continue;
-    } else {
-      return "";
-    }
-    if (!WriteAllAt(info.get(), infoText)) {
-      unlinkat(trash.info.get(), infoName.c_str(), 0);
+    } else if (error != 0) {
       return "";
     }
     lock = std::move(info);
@@ -256,14 +302,19 @@ std::string Reserve(const Trash& trash, const std::string& name, const std::stri
   return "";
 }
 
-// The absolute path of the folder, with links on the way resolved: the
-// trash must name the file where it really lies.
-std::string AbsoluteFolder(const std::string& folderPath) {
-  char* resolved = realpath(folderPath.c_str(), nullptr);
-  if (resolved == nullptr) return "";
-  std::string folder = resolved;
-  free(resolved);
-  return folder;
+// Where the open folder lies now, as the system names it: the trash must
+// name the file where it really is, whatever path the folder was opened by
+// and wherever it has been moved since. "" without /proc, which tells it.
+std::string AbsoluteFolder(int folder) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(folder);
+  std::string path(PATH_MAX, '\0');
+  const ssize_t length = readlink(proc.c_str(), path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size() || path[0] != '/') return "";
+  path.resize(static_cast<std::size_t>(length));
+  // A folder removed meanwhile: the rename fails by itself.
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return "";
+  return path;
 }
 
 int Rename(int folder, const char* from, const char* to) { return renameat(folder, from, folder, to) == 0 ? 0 : errno; }
@@ -272,13 +323,13 @@ int Rename(int folder, const char* from, const char* to) { return renameat(folde
 
 void SetStepHook(std::function<void(Step)> hook) { StepHook() = std::move(hook); }
 
-int RenameOverKeepingOld(int folder, const std::string& folderPath, const char* from, const char* to) {
+int RenameOverKeepingOld(int folder, const char* from, const char* to) {
   struct stat folderStatus {}, old {};
   // Nothing there (anymore): nothing to keep.
   if (fstatat(folder, to, &old, AT_SYMLINK_NOFOLLOW) != 0 || fstat(folder, &folderStatus) != 0) {
     return Rename(folder, from, to);
   }
-  const std::string absolute = AbsoluteFolder(folderPath);
+  const std::string absolute = AbsoluteFolder(folder);
   std::optional<Trash> trash;
   if (!absolute.empty()) trash = FindTrash(absolute, folderStatus.st_dev);
   if (!trash) return Rename(folder, from, to);

@@ -53,6 +53,8 @@ make_scratch() {
   e2e_tmp=$(mktemp -d)
   mkdir "$e2e_tmp/home"
   export HOME="$e2e_tmp/home" XDG_CONFIG_HOME="$e2e_tmp/home/.config" XDG_CACHE_HOME="$e2e_tmp/home/.cache"
+  # The trash the program puts replaced files in is this one too.
+  export XDG_DATA_HOME="$e2e_tmp/home/.local/share"
   export XDG_RUNTIME_DIR="$e2e_tmp/home/run"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }

@@ -143,7 +143,10 @@ quit_tolvane() {
   local status=$?
   app_pid=
   [ "$status" -eq 0 ] || fail "Tolvane exited with $status"
+  # The trash is the desktop's, where a replaced file goes, not the
+  # program's memory.
   local left
-  left=$(cd "$app_home" && find . -mindepth 1)
+  left=$(cd "$app_home" && find . -mindepth 1 ! -path ./.local ! -path ./.local/share ! -path './.local/share/Trash' \
+    ! -path './.local/share/Trash/*')
   [ -z "$left" ] || fail "Tolvane left in its home folder: $(echo $left)"
 }

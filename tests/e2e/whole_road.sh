@@ -2,9 +2,10 @@
 # The whole road, twice: files gathered, ".doc" picked from the presets, a
 # folder chosen, every completion answered; then a second run with "TXT"
 # typed, into the same folder, where both names are taken and the overwrite
-# question is answered Yes once and No once; while it waits the main window
-# still takes a click. Copies are checked byte for byte, the sources never
-# change. Last, F1 opens the manual once.
+# question is answered Yes once and No once (the replaced file goes to the
+# trash); while it waits the main window still takes a click. Copies are
+# checked byte for byte, the sources never change. Last, F1 opens the manual
+# once.
 # Usage: whole_road.sh <Tolvane> <artifact folder>
 source "$(dirname "$0")/tolvane_user.sh"
 
@@ -28,6 +29,7 @@ quit_tolvane
 head -c 500 /dev/urandom >"$dest/報告書.TXT"
 head -c 700 /dev/urandom >"$dest/b.TXT"
 cp "$dest/b.TXT" "$e2e_tmp/b.TXT.before"
+cp "$dest/報告書.TXT" "$e2e_tmp/報告書.TXT.before"
 
 start_tolvane
 type_extension TXT
@@ -54,6 +56,15 @@ back_at_main
 holds_exactly "$dest" 報告書.doc b.doc 報告書.TXT b.TXT
 same_bytes "$src/報告書.txt" "$dest/報告書.TXT"
 same_bytes "$e2e_tmp/b.TXT.before" "$dest/b.TXT"
+# The replaced file is in the desktop's trash, as a trash client reads it:
+# listed under its original path, and only that one.
+trash="$app_home/.local/share/Trash"
+same_bytes "$e2e_tmp/報告書.TXT.before" "$trash/files/報告書.TXT"
+# (trash-list also lists the trashes of other file systems this machine has.)
+listed=$(XDG_DATA_HOME="$app_home/.local/share" trash-list 2>&1) || fail "trash-list failed: $listed"
+ours=$(printf '%s\n' "$listed" | grep -F " $dest/")
+[ "$(printf '%s\n' "$ours" | grep -c .)" -eq 1 ] && [[ "$ours" == *" $dest/報告書.TXT" ]] ||
+  fail "trash-list does not show the replaced file alone: $listed"
 sources_unchanged
 # The list is empty again, while the edit box still holds "TXT": a new
 # file is copied under it without typing.

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -187,6 +191,49 @@ std::vector<std::string> Snapshot(const std::filesystem::path& root, const std::
   }
   std::sort(lines.begin(), lines.end());
   return lines;
+}
+
+bool MountOwnTmpfs(const std::filesystem::path& at, const char* options) {
+  const uid_t user = geteuid();
+  const gid_t group = getegid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto put = [](const char* file, const std::string& text) {
+      std::ofstream out(file);
+      out << text;
+      return static_cast<bool>(out.flush());
+    };
+    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(group) + " 1")) {
+      return false;
+    }
+  }
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  return mount("tolvane-test", at.c_str(), "tmpfs", 0, options) == 0;
+}
+
+TrashView ReadTrash(const std::filesystem::path& trash) {
+  constexpr std::string_view suffix = ".trashinfo";
+  TrashView view;
+  view.entries = Names(trash / "files");
+  for (const std::string& name : Names(trash / "info")) {
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      view.infos.push_back(name.substr(0, name.size() - suffix.size()));
+    }
+  }
+  for (const std::string& info : view.infos) {
+    if (!Exists(trash / "files" / info)) view.infosWithoutEntry.push_back(info);
+  }
+  for (const std::string& entry : view.entries) {
+    if (!Exists(trash / "info" / (entry + std::string(suffix)))) view.entriesWithoutInfo.push_back(entry);
+    view.sums.push_back(Checksum(trash / "files" / entry).value_or(0));
+  }
+  return view;
+}
+
+std::string InfoText(const std::filesystem::path& trash, const std::string& entry) {
+  std::ifstream in(trash / "info" / (entry + ".trashinfo"), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace copy_test

@@ -68,6 +68,24 @@ std::optional<std::uint32_t> RunInChild(const std::function<std::uint32_t()>& bo
 // with EFBIG instead of ending the process.
 void LimitFileSize(std::uint64_t limit);
 
+// In a child: a fresh tmpfs at `at`, in a mount namespace of the child's
+// own (a user namespace too where the user is not root), so that it goes
+// when the child does. False where the machine does not allow it.
+bool MountOwnTmpfs(const std::filesystem::path& at, const char* options);
+
+// A desktop trash folder as a client reads it: the entries in files/ and the
+// info files in info/, by name.
+struct TrashView {
+  std::vector<std::string> entries;             // names in files/
+  std::vector<std::string> infos;               // names in info/ without ".trashinfo"
+  std::vector<std::string> infosWithoutEntry;   // abandoned reservations
+  std::vector<std::string> entriesWithoutInfo;  // never allowed
+  std::vector<std::uint64_t> sums;              // of the entries, in name order
+};
+TrashView ReadTrash(const std::filesystem::path& trash);
+// The info file of an entry, whole.
+std::string InfoText(const std::filesystem::path& trash, const std::string& entry);
+
 // A listing of everything under root (type, size, checksum, link target) for
 // comparing a folder tree before and after.
 std::vector<std::string> Snapshot(const std::filesystem::path& root,

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -75,7 +76,25 @@ struct CrashFigures {
   int leftovers = 0;
   int killedBeforePublishing = 0;  // held just before the new file is put in place
   int killedWhenDone = 0;          // held after the copy returned
+  int oldInTrash = 0;
+  int abandonedInfo = 0;
 };
+
+// After a replacement that was killed: when the new file is in place, the
+// old one is in the trash, whole; no entry there lacks its info file; and of
+// info files without an entry (a kill between the two steps) there is at
+// most one, which the next replacement of that file takes over.
+void CheckTrash(const fs::path& trash, std::optional<std::uint64_t> oldSum, bool replaced, CrashFigures& figures,
+                const std::string& trial) {
+  const TrashView view = ReadTrash(trash);
+  const bool oldKept = std::find(view.sums.begin(), view.sums.end(), oldSum.value_or(0)) != view.sums.end();
+  if (replaced && oldKept) ++figures.oldInTrash;
+  CountPartial(replaced && !oldKept, "the replaced file is not in the trash after " + trial);
+  CountPartial(!view.entriesWithoutInfo.empty(), "a trash entry without its info file after " + trial);
+  CountPartial(view.infosWithoutEntry.size() > 1, "more than one abandoned info file after " + trial);
+  figures.abandonedInfo += static_cast<int>(view.infosWithoutEntry.size());
+}
+
 
 // When a trial's kill comes. At a random moment of the copy's measured
 // length the kill mostly lands while bytes move; the others make sure that
@@ -94,6 +113,7 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
   TempDir dir;
   const fs::path source = dir / "source.bin";
   const fs::path destination = dir / "destination.txt";
+  const fs::path trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash";
   WritePattern(source, std::uint64_t{8} << 20, 11);
   const auto sourceSum = Checksum(source);
 
@@ -154,6 +174,7 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
     if (now == sourceSum) ++figures.complete;
     CountPartial(replace ? now != oldSum && now != sourceSum : !absent && now != sourceSum,
                  "trial " + std::to_string(trial) + (replace ? " (replacement)" : " (new file)"));
+    if (replace) CheckTrash(trash, oldSum, now == sourceSum, figures, "trial " + std::to_string(trial));
     CountPartial(NamesWithoutTemps(dir.path()) != (absent ? std::vector<std::string>{"source.bin"}
                                                           : std::vector<std::string>{"destination.txt", "source.bin"}),
                  "an unrecognisable leftover after trial " + std::to_string(trial));
@@ -162,6 +183,13 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
       fs::remove(dir / temp);
     }
     CheckSource(source, sourceSum);
+  }
+  if (replace) {
+    // One replacement that runs to its end leaves every info file with its
+    // entry.
+    WritePattern(destination, 1000, 999);
+    EXPECT_EQ(CopyFile(Text(source), Text(destination), false), ERROR_SUCCESS);
+    CountPartial(!ReadTrash(trash).infosWithoutEntry.empty(), "an abandoned info file after a whole replacement");
   }
   return figures;
 }
@@ -174,6 +202,7 @@ TEST(FaultCampaign, CopiesKilledAtRandomMomentsLeaveNothingPartial) {
                 " (killed just before publishing: %d, after the copy: %d)\n",
                 replace ? "replacement" : "new file", f.absent, f.old, f.complete, f.leftovers,
                 f.killedBeforePublishing, f.killedWhenDone);
+    if (replace) std::printf("crash trials (replacement): old_in_trash=%d abandoned_info_files=%d\n", f.oldInTrash, f.abandonedInfo);
     // Each of the two whole states is seen in every run.
     EXPECT_GE(replace ? f.old : f.absent, f.killedBeforePublishing);
     EXPECT_GE(f.complete, f.killedWhenDone);
@@ -273,9 +302,7 @@ TEST(FaultCampaign, FullDiskInTheRunLeavesNoPartialFileAndGoesOn) {
   // so that it goes when the child does.
   fs::create_directory(dir / "tiny");
   ReportFullDisk("1 MiB tmpfs", RunInChild([&]() -> std::uint32_t {
-                   if (unshare(CLONE_NEWNS) != 0) return kSkipped;
-                   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
-                   if (mount("tolvane-tiny", (dir / "tiny").c_str(), "tmpfs", 0, "size=1m") != 0) return kSkipped;
+                   if (!MountOwnTmpfs(dir / "tiny", "size=1m")) return kSkipped;
                    WritePattern(dir / "tiny/big.txt", 300000, 25);
                    return RunOnFullDisk(dir / "sources", dir / "tiny");
                  }));

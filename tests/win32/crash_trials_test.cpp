@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -86,9 +87,14 @@ TEST_P(CrashTrials, KilledCopyLeavesTheDestinationAbsentOldOrNewNeverPartial) {
   // How long one whole run of the child takes here, start-up included, so
   // that the kills land all over it: before the copy starts, while it
   // streams, flushes and moves, and after it is done.
+  // A replacement is timed as a replacement: it flushes, and sends the old
+  // file to the Recycle Bin, which a new file does not.
+  if (replace) {
+    ASSERT_TRUE(WritePattern(destination, std::uint64_t{1} << 20, 999));
+  }
   const auto start = std::chrono::steady_clock::now();
   {
-    ChildCopy child(source, destination, false);
+    ChildCopy child(source, destination, replace);
     ASSERT_TRUE(child.started()) << "cannot start " << Narrow(ChildProgram());
     ASSERT_EQ(child.Wait(), std::optional<DWORD>(ERROR_SUCCESS));
   }
@@ -101,6 +107,8 @@ TEST_P(CrashTrials, KilledCopyLeavesTheDestinationAbsentOldOrNewNeverPartial) {
   const wchar_t* const kMoments[] = {L"", L"before-publishing", L"while-publishing", L"when-done"};
   constexpr int kTrials = 16;
   int absent = 0, old = 0, complete = 0, leftovers = 0, heldBeforePublishing = 0, heldWhenDone = 0;
+  int emptyMoments = 0, inBin = 0;
+  const std::wstring secondName = destination + L".tolvane-new";
   for (int trial = 0; trial < kTrials; ++trial) {
     SetFileAttributesW(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(destination.c_str());
@@ -132,25 +140,45 @@ TEST_P(CrashTrials, KilledCopyLeavesTheDestinationAbsentOldOrNewNeverPartial) {
     }
     const std::optional<std::uint64_t> now = Checksum(destination);
     const bool isAbsent = !Exists(destination);
+    // Killed while the old file was in the Recycle Bin and the new one not
+    // yet in place: the new one is whole under its second name.
+    const bool hasSecondName = Exists(secondName);
     absent += isAbsent;
     old += !isAbsent && now == oldSum;
     complete += now == sourceBefore.sum;
+    emptyMoments += isAbsent && hasSecondName;
     if (replace) {
-      EXPECT_TRUE(now == oldSum || now == sourceBefore.sum) << "trial " << trial << ": neither old nor new";
+      EXPECT_TRUE(now == oldSum || now == sourceBefore.sum || (isAbsent && hasSecondName))
+          << "trial " << trial << ": neither old nor new";
     } else {
       EXPECT_TRUE(isAbsent || now == sourceBefore.sum) << "trial " << trial << ": a partial new file";
     }
-    EXPECT_EQ(NamesWithoutTemps(dir.path()),
-              isAbsent ? std::vector<std::wstring>{L"source.bin"}
-                       : (std::vector<std::wstring>{L"destination.txt", L"source.bin"}))
-        << "trial " << trial;
+    if (hasSecondName) {
+      EXPECT_EQ(Checksum(secondName), sourceBefore.sum) << "trial " << trial;
+    }
+    // When the old file is gone from its place, it is in the Recycle Bin,
+    // whole (read where Wine keeps it).
+    if (replace && now != oldSum && !WineTrash().empty()) {
+      const Recycled recycled = RecycledFrom(dir);
+      const bool kept = std::count(recycled.sums.begin(), recycled.sums.end(), *oldSum) == 1;
+      EXPECT_TRUE(kept) << "trial " << trial;
+      EXPECT_EQ(recycled.withoutInfo, 0) << "trial " << trial;
+      inBin += kept && now == sourceBefore.sum;
+    }
+    std::vector<std::wstring> expected{L"source.bin"};
+    if (!isAbsent) expected.insert(expected.begin(), L"destination.txt");
+    if (hasSecondName) expected.insert(expected.begin() + (isAbsent ? 0 : 1), L"destination.txt.tolvane-new");
+    EXPECT_EQ(NamesWithoutTemps(dir.path()), expected) << "trial " << trial;
+    RemoveFile(secondName);
     leftovers += RemoveTemps(dir.path());
   }
   EXPECT_EQ(StateOf(source), sourceBefore);
-  std::printf("crash trials (%s): %d -> absent=%d old=%d new=%d recognisable_leftovers_removed=%d (one copy: %lld ms;"
-              " killed just before publishing: %d, after the copy: %d)\n",
-              replace ? "replacement" : "new file", kTrials, absent, old, complete, leftovers,
-              static_cast<long long>(took.count() / 1000), heldBeforePublishing, heldWhenDone);
+  std::printf(
+      "crash trials (%s): %d -> absent=%d old=%d new=%d (old one in the Recycle Bin: %d) "
+      "killed_while_the_name_was_empty=%d recognisable_leftovers_removed=%d (one copy: %lld ms;"
+      " killed just before publishing: %d, after the copy: %d)\n",
+      replace ? "replacement" : "new file", kTrials, absent, old, complete, inBin, emptyMoments, leftovers,
+      static_cast<long long>(took.count() / 1000), heldBeforePublishing, heldWhenDone);
   // Each of the two whole states is seen in every run.
   EXPECT_GE(replace ? old : absent, heldBeforePublishing);
   EXPECT_GE(complete, heldWhenDone);

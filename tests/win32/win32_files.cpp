@@ -46,8 +46,16 @@ Folder::Folder() {
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);
   static unsigned counter = 0;
+  // Wine hands out process ids again soon, and the Recycle Bin outlives a
+  // test: a token of this process's start keeps names of folders whose
+  // files are recycled from being met again by a later test.
+  static const std::wstring token = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return std::to_wstring(static_cast<unsigned long long>(now.QuadPart) % 1000000007ULL);
+  }();
   for (;;) {
-    path_ = std::wstring(temp) + L"tolvane-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    path_ = std::wstring(temp) + L"tolvane-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + token + L"-" +
             std::to_wstring(++counter);
     if (CreateDirectoryW(path_.c_str(), nullptr)) break;
   }
@@ -202,6 +210,36 @@ std::string Narrow(const std::wstring& text) {
   std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
   return out;
+}
+
+std::wstring WineTrash() {
+  wchar_t data[4096];
+  const DWORD length = GetEnvironmentVariableW(L"XDG_DATA_HOME", data, 4096);
+  if (length == 0 || length >= 4096 || data[0] != L'/') return L"";
+  std::wstring path = L"Z:" + std::wstring(data, length) + L"/Trash/";
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
+Recycled RecycledFrom(const Folder& folder) {
+  const std::wstring trash = WineTrash();
+  std::wstring folderName = folder.path().substr(0, folder.path().size() - 1);
+  folderName = folderName.substr(folderName.find_last_of(L'\\') + 1);
+  std::string marker(1, '/');
+  marker.append(Narrow(folderName)).append(1, '/');
+  Recycled found;
+  for (const std::wstring& name : Names(trash + L"files\\")) {
+    const std::optional<std::string> info = ReadBytes(trash + L"info\\" + name + L".trashinfo");
+    if (!info) {
+      ++found.withoutInfo;
+      continue;
+    }
+    if (info->find("\nPath=") == std::string::npos || info->find(marker) == std::string::npos) continue;
+    found.sums.push_back(Checksum(trash + L"files\\" + name).value_or(0));
+    found.names.push_back(name);
+  }
+  std::sort(found.sums.begin(), found.sums.end());
+  return found;
 }
 
 }  // namespace win32_test

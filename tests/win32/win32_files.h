@@ -67,6 +67,19 @@ std::vector<std::wstring> TempNames(const std::wstring& folder);
 // Removes the copy's leftovers; how many there were.
 int RemoveTemps(const std::wstring& folder);
 
+// The trash Wine keeps its Recycle Bin in ($XDG_DATA_HOME/Trash), as a
+// Windows path (Z: is the Linux root); empty when not under Wine.
+std::wstring WineTrash();
+
+// The entries of that trash whose info file names a file in folder: their
+// checksums (sorted) and names; and how many entries have no info file.
+struct Recycled {
+  std::vector<std::uint64_t> sums;
+  std::vector<std::wstring> names;
+  int withoutInfo = 0;
+};
+Recycled RecycledFrom(const Folder& folder);
+
 // UTF-8 for test messages.
 std::string Narrow(const std::wstring& text);
 

@@ -11,6 +11,9 @@ build="$(cd "$2" && pwd)"
 root="$build/wine"
 session="$root/session.env"
 export WINEPREFIX="$root/prefix" HOME="$root/home" WINEDEBUG=-all
+# The Recycle Bin of the session (Wine keeps it in this trash), emptied at
+# its start, so that it holds only what this run's tests put there.
+export XDG_DATA_HOME="$HOME/.local/share"
 
 stop() {
   if [ -f "$session" ]; then
@@ -31,6 +34,8 @@ case "$action" in
   start)
     stop
     mkdir -p "$root" "$HOME" "$WINEPREFIX"
+    rm -rf "$XDG_DATA_HOME/Trash"
+    mkdir -p "$XDG_DATA_HOME"
     # Xvfb picks a free display number and writes it to the file.
     rm -f "$root/display"
     setsid Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$root/display" </dev/null >/dev/null 2>&1 &

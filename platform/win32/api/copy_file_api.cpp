@@ -17,6 +17,7 @@
 #include "framework/windows_names.h"
 #include "platform/copy_rules.h"
 #include "platform/once_in_a_while.h"
+#include "platform/win32/api/recycle_bin_api.h"
 
 namespace win32_copy {
 namespace {
@@ -430,7 +431,10 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
   }
   // Without replacing, the rename itself refuses an entry that is there,
   // also one that appeared a moment ago: no look beforehand could promise
-  // that. With replacing, the old file goes in the same single step.
+  // that. With replacing, the old file goes in the same single step, unless
+  // the Recycle Bin took it just before (see recycle_bin_api.h).
+  const std::wstring secondName =
+      failIfExists ? std::wstring() : win32_recycle::RecycleBeforeReplacing(temp.path(), destination);
   const DWORD error = RenameOpenFile(temp.handle(), destination, !failIfExists);
   if (error != ERROR_SUCCESS) {
     if (failIfExists && error == ERROR_ALREADY_EXISTS) return ERROR_FILE_EXISTS;
@@ -446,6 +450,9 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, bool failIfExi
   // that lost bytes goes again; a replacement was flushed before the old
   // file went, so its contents are on the disk already.
   const DWORD closed = temp.Close();
+  // Only now: while the file was open without sharing its deletion, no
+  // name of it could go.
+  win32_recycle::FinishReplacing(secondName);
   if (closed != ERROR_SUCCESS && failIfExists) {
     // It may carry the source's read-only attribute already, which the
     // delete would respect, leaving a short file under the user's name.

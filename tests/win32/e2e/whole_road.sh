@@ -7,7 +7,8 @@
 #  - ".doc" from the presets, the folder chooser, a completion box for each
 #    file: copies byte for byte under the base-name rule, sources unchanged,
 #    the list empty after;
-#  - a second run onto the same names: No keeps the old file, Yes replaces it;
+#  - a second run onto the same names: No keeps the old file, Yes replaces it
+#    and the old one is in the Recycle Bin;
 #  - a typed extension wins over a preset; 取り消し and 全て取り消し;
 #  - the about box through the system menu (Alt+Space), closed with Enter;
 #    F1 hands the manual to the desktop's browser once, at its section;
@@ -60,6 +61,7 @@ expect_list
 head -c 500 /dev/urandom >"$dest/報告書.doc"
 head -c 700 /dev/urandom >"$dest/b.doc"
 cp "$dest/報告書.doc" "$e2e_tmp/kept.before"
+cp "$dest/b.doc" "$e2e_tmp/replaced.before"
 add_file "$src/報告書.txt"
 add_file "$src/b.data.txt"
 select_preset 1
@@ -70,6 +72,13 @@ completion b
 holds_exactly "$dest" 報告書.doc b.doc
 same_bytes "$e2e_tmp/kept.before" "$dest/報告書.doc"
 same_bytes "$src/b.data.txt" "$dest/b.doc"
+# The replaced file is in the Recycle Bin, which Wine keeps in the trash of
+# the home it sees, with its original place; the kept one is not.
+recycled="$XDG_DATA_HOME/Trash"
+same_bytes "$e2e_tmp/replaced.before" "$recycled/files/b.doc"
+grep -q "^Path=.*/$(basename "$dest")/b.doc\$" "$recycled/info/b.doc.trashinfo" ||
+  fail "the Recycle Bin does not know where b.doc came from"
+[ "$(ls "$recycled/files")" = b.doc ] || fail "more than the replaced file in the Recycle Bin: $(ls "$recycled/files")"
 sources_unchanged
 expect_list
 

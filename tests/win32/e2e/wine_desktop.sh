@@ -20,7 +20,7 @@ trap wine_cleanup EXIT
 
 start_wine_desktop() {
   start_screen
-  export WINEPREFIX="$e2e_tmp/wine/prefix" HOME="$e2e_tmp/wine/home"
+  export WINEPREFIX="$e2e_tmp/wine/prefix" HOME="$e2e_tmp/wine/home" XDG_DATA_HOME="$e2e_tmp/wine/home/.local/share"
   export LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   mkdir -p "$WINEPREFIX" "$HOME"
   # Persistent before any other Wine process starts one of its own.

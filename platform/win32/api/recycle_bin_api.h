@@ -1,0 +1,43 @@
+// The Recycle Bin for the old file of a replacement, so that Explorer's
+// 元に戻す (restore) puts it back where it was. Plain C++ types only: see
+// the header rule in CMakeLists.txt.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace win32_recycle {
+
+// Sends the file at destination to the Recycle Bin, under its own name and
+// place, just before the complete new file at newPath is renamed to that
+// name. The shell can only recycle a file where it lies, so the
+// destination's name is empty for a moment between the two; should the
+// program end in that moment, the new file must survive whole and
+// findable. So it first gets a second name beside the destination
+// (destination + ".tolvane-new", a hard link), which no sweep of leftovers
+// ever removes, and with which its temporary name counts as a file with
+// two names, which no sweep removes either. Renaming the new file into
+// place first, with the old one kept under a hidden hard link until it is
+// recycled, would leave no empty moment; but the Recycle Bin records the
+// place a file was recycled from, and would restore the old file to the
+// hidden name instead of its own.
+//
+// Returns that second name, for FinishReplacing once the new file is in
+// place; or "" when the Recycle Bin was not used, and the caller replaces
+// the file in one step as before: a drive that is not a fixed local one
+// (a network drive or removable disk may have no Recycle Bin, and the shell
+// would then delete the file for good), no hard links there, a name too
+// long for the second name, or the shell kept the file where it was.
+std::wstring RecycleBeforeReplacing(const std::wstring& newPath, const std::wstring& destination);
+
+// The new file has the destination's name now; its second name goes.
+void FinishReplacing(const std::wstring& secondName);
+
+// The suffix of the second name.
+inline constexpr wchar_t kSecondNameSuffix[] = L".tolvane-new";
+
+// Called once the old file is in the Recycle Bin and before the new one has
+// its name; for tests that end the process in that moment.
+void SetRecycledHook(std::function<void()> hook);
+
+}  // namespace win32_recycle

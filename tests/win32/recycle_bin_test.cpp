@@ -1,0 +1,115 @@
+// The old file of a replacement goes to the Recycle Bin. Wine keeps its
+// Recycle Bin in the freedesktop.org trash of the home it sees
+// ($XDG_DATA_HOME/Trash), which is read here as any trash client reads it:
+// an entry in files/ and its info file in info/ naming the original path.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/api/copy_file_api.h"
+#include "platform/win32/api/recycle_bin_api.h"
+#include "tests/win32/win32_files.h"
+
+using namespace win32_test;
+
+namespace {
+
+class RecycleBin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (WineTrash().empty()) GTEST_SKIP() << "the Recycle Bin is read through the trash Wine writes";
+  }
+  Folder dir;
+};
+
+TEST_F(RecycleBin, ReplacedFileGoesToTheRecycleBinAndTheNewOneIsInPlace) {
+  for (const std::wstring name : {L"destination.txt", L"\u5831\u544a (1).txt"}) {
+    SCOPED_TRACE(Narrow(name));
+    Folder folder;
+    ASSERT_TRUE(WritePattern(folder / name, 70000, 1));
+    ASSERT_TRUE(WritePattern(folder / L"source.bin", 90000, 2));
+    const auto oldSum = Checksum(folder / name);
+    ASSERT_EQ(win32_copy::CopyFileWide(folder / L"source.bin", folder / name, false, nullptr), 0u);
+    EXPECT_EQ(Checksum(folder / name), Checksum(folder / L"source.bin"));
+    EXPECT_EQ(RecycledFrom(folder).sums, std::vector<std::uint64_t>{*oldSum});
+    // Nothing else is left beside it: no second name, no temporary file.
+    std::vector<std::wstring> expected{name, L"source.bin"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder.path()), expected);
+  }
+}
+
+TEST_F(RecycleBin, TwoReplacementsOfOneNameKeepBothOldVersions) {
+  ASSERT_TRUE(WritePattern(dir / L"a.txt", 3000, 3));
+  ASSERT_TRUE(WritePattern(dir / L"first.bin", 4000, 4));
+  ASSERT_TRUE(WritePattern(dir / L"second.bin", 5000, 5));
+  std::vector<std::uint64_t> expected{*Checksum(dir / L"a.txt"), *Checksum(dir / L"first.bin")};
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(win32_copy::CopyFileWide(dir / L"first.bin", dir / L"a.txt", false, nullptr), 0u);
+  ASSERT_EQ(win32_copy::CopyFileWide(dir / L"second.bin", dir / L"a.txt", false, nullptr), 0u);
+  EXPECT_EQ(Checksum(dir / L"a.txt"), Checksum(dir / L"second.bin"));
+  const Recycled recycled = RecycledFrom(dir);
+  EXPECT_EQ(recycled.sums, expected);
+  ASSERT_EQ(recycled.names.size(), 2u);
+  EXPECT_NE(recycled.names[0], recycled.names[1]);
+  EXPECT_EQ(recycled.withoutInfo, 0);
+}
+
+// A name with no room for the second name: the one-step replacement of
+// before, and nothing in the Recycle Bin.
+TEST_F(RecycleBin, WhereTheBinIsNotUsedTheFileIsReplacedAsBefore) {
+  const std::wstring name = std::wstring(250, L'x') + L".txt";
+  ASSERT_TRUE(WriteBytes(dir / name, "old"));
+  ASSERT_TRUE(WriteBytes(dir / L"source.bin", "new"));
+  ASSERT_EQ(win32_copy::CopyFileWide(dir / L"source.bin", dir / name, false, nullptr), 0u);
+  EXPECT_EQ(ReadBytes(dir / name), std::optional<std::string>("new"));
+  EXPECT_TRUE(RecycledFrom(dir).sums.empty());
+}
+
+std::wstring ChildProgram() {
+  wchar_t self[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self, n);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"win32_copy_child.exe";
+}
+
+// The process ends in the moment the destination's name is empty: the old
+// file is in the Recycle Bin, the new one whole under its second name
+// beside the destination, and the sweep of leftovers takes neither it nor
+// its temporary name.
+TEST_F(RecycleBin, KilledWhileTheNameIsEmptyLeavesTheNewFileWholeBesideIt) {
+  ASSERT_TRUE(WritePattern(dir / L"doc.txt", 6000, 6));
+  ASSERT_TRUE(WritePattern(dir / L"source.bin", 7000, 7));
+  const auto oldSum = Checksum(dir / L"doc.txt");
+  const auto newSum = Checksum(dir / L"source.bin");
+  std::wstring command = L"\"" + ChildProgram() + L"\" \"" + (dir / L"source.bin") + L"\" \"" + (dir / L"doc.txt") +
+                         L"\" die-in-the-bin-moment";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+  ASSERT_EQ(WaitForSingleObject(child.hProcess, 60000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  ASSERT_EQ(code, 99u) << "the child did not end in the moment";
+
+  const std::wstring secondName = dir / (std::wstring(L"doc.txt") + win32_recycle::kSecondNameSuffix);
+  EXPECT_FALSE(Exists(dir / L"doc.txt"));
+  EXPECT_EQ(RecycledFrom(dir).sums, std::vector<std::uint64_t>{*oldSum});
+  EXPECT_EQ(Checksum(secondName), newSum);
+  const std::vector<std::wstring> temps = TempNames(dir.path());
+  ASSERT_EQ(temps.size(), 1u);
+  win32_copy::SweepLeftovers(dir.path());
+  EXPECT_EQ(Checksum(secondName), newSum);
+  EXPECT_EQ(TempNames(dir.path()), temps);
+}
+
+}  // namespace
