@@ -25,6 +25,7 @@ LANG=C.UTF-8 QT_QPA_PLATFORM=xcb LD_PRELOAD="$slow_disk" "$program" &
 app_pid=$!
 await_window main '^Tolvane$'
 read_geometry "$main"
+note_presets_as_drawn
 main_x=$X main_y=$Y
 
 add_file "$src/large.bin"
