@@ -7,10 +7,10 @@
 #   scripts/soak.sh REGEX [N]
 #
 # Prints one line per test, failures first: "BUILD/NAME: k of N failed".
-# A round with a failure keeps, in BUILD/soak/run-<i>/, the test runner's
-# output (ctest.log, with the output of each failed test), every test's full
-# output (LastTest.log) and the screenshots the round made (*.png, under the
-# folders they were written to). BUILD/soak/ is cleared when a soak starts.
+# A round with a failure keeps, in BUILD/soak/<start time>/run-<i>/, the test
+# runner's output (ctest.log, with the output of each failed test) and the
+# screenshots made while it ran (*.png, under the folders they were written
+# to). Soaks of different tests may run side by side, also in one build.
 #
 # The tests of a build run one after the other, as the test command runs
 # the Windows ones. What a test needs set up once (the Wine session of the
@@ -35,6 +35,7 @@ finish() {
   for entry in "${cleanups[@]}"; do
     run_alone "${entry%%$'\t'*}" "${entry#*$'\t'}" >/dev/null 2>&1
   done
+  rm -rf "$scratch"
 }
 trap finish EXIT
 trap 'exit 130' INT TERM
@@ -55,6 +56,8 @@ for test in json.load(sys.stdin)["tests"]:
 '
 }
 
+started=$(date +%Y%m%d-%H%M%S)
+scratch=$(mktemp -d)
 declare -A failed=()
 declare -a order=() soaked_builds=() selections=() members=()
 for build in "${builds[@]}"; do
@@ -68,7 +71,6 @@ for build in "${builds[@]}"; do
     failed["$build/$name"]=0
   done <<<"$listing"
   [ ${#names[@]} -gt 0 ] || continue
-  rm -rf "$build/soak"
   soaked_builds+=("$build")
   selection=""
   for name in "${names[@]}"; do selection+="${selection:+|}$(exact "$name")"; done
@@ -76,12 +78,11 @@ for build in "${builds[@]}"; do
   members+=("$(printf '%s\n' "${names[@]}")")
   while IFS=$'\t' read -r kind name; do
     case $kind in
-      setup) run_alone "$build" "$name" >"$build/soak-setup.log" 2>&1 ||
-        { echo "soak: $build/$name failed, see $build/soak-setup.log" >&2; exit 1; } ;;
+      setup) run_alone "$build" "$name" >"$scratch/setup.log" 2>&1 ||
+        { cat "$scratch/setup.log" >&2; echo "soak: $build/$name failed" >&2; exit 1; } ;;
       cleanup) cleanups+=("$build"$'\t'"$name") ;;
     esac
   done <<<"$listing"
-  rm -f "$build/soak-setup.log"
 done
 [ ${#order[@]} -gt 0 ] || { echo "soak: no test matches '$regex'" >&2; exit 1; }
 
@@ -95,35 +96,33 @@ for ((round = 1; round <= runs; round++)); do
   echo "soak: round $round of $runs" >&2
   for b in "${!soaked_builds[@]}"; do
     build=${soaked_builds[b]}
-    kept="$build/soak/run-$round"
-    mkdir -p "$build/soak"
-    stamp="$build/soak/.round-start"
-    : >"$stamp"
-    failures="$build/Testing/Temporary/LastTestsFailed.log"
-    rm -f "$failures"
-    (cd "$build" && ctest -R "${selections[b]}" -FA '.*' --timeout 300 --output-on-failure) >"$build/soak/ctest.log" 2>&1
+    kept="$build/soak/$started/run-$round"
+    log="$scratch/ctest.log"
+    : >"$scratch/round-start"
+    (cd "$build" && ctest -R "${selections[b]}" -FA '.*' --timeout 300 --output-on-failure) >"$log" 2>&1
     status=$?
+    # The failed tests as this run's own output names them ("  12 - name
+    # (Failed)"): the runner's list of the last failures is shared by every
+    # run in the build folder.
     round_failed=()
-    if [ -f "$failures" ]; then
-      while IFS=: read -r _ name; do round_failed+=("$name"); done <"$failures"
-    elif [ $status -ne 0 ]; then
+    while IFS= read -r name; do round_failed+=("$name"); done < <(
+      sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9][0-9]* - \(.*\) (.*)$/\1/p' "$log")
+    if [ ${#round_failed[@]} -eq 0 ] && [ $status -ne 0 ]; then
       echo "soak: ctest ended with $status in $build without naming a failed test" >&2
       mapfile -t round_failed <<<"${members[b]}"
     fi
     [ ${#round_failed[@]} -gt 0 ] || continue
     any_failed=1
     mkdir -p "$kept"
-    mv "$build/soak/ctest.log" "$kept/"
-    cp "$build/Testing/Temporary/LastTest.log" "$kept/" 2>/dev/null
-    (cd "$build" && find . -path ./soak -prune -o -name '*.png' -newer "soak/.round-start" -print0 |
-      xargs -0 -r cp --parents -t "soak/run-$round/")
+    cp "$log" "$kept/ctest.log"
+    (cd "$build" && find . -path ./soak -prune -o -name '*.png' -newer "$scratch/round-start" -print0 |
+      xargs -0 -r cp --parents -t "$kept/")
     for name in "${round_failed[@]}"; do
       failed["$build/$name"]=$((failed["$build/$name"] + 1))
       echo "soak: $build/$name failed in round $round, see $kept/" >&2
     done
   done
 done
-for build in "${soaked_builds[@]}"; do rm -f "$build/soak/.round-start" "$build/soak/ctest.log"; done
 
 # Failures first, most first; then the rest in the order ctest lists them.
 for test in "${order[@]}"; do
@@ -132,5 +131,5 @@ done | sort -t$'\t' -k1,1nr -s | while IFS=$'\t' read -r count test; do
   echo "$test: $count of $runs failed"
 done
 [ $any_failed -eq 0 ] && exit 0
-echo "Output and screenshots of the failed rounds: <build>/soak/run-<round>/" >&2
+echo "Output and screenshots of the failed rounds: <build>/soak/$started/run-<round>/" >&2
 exit 1
