@@ -30,7 +30,10 @@ main_x=$X main_y=$Y
 
 add_file "$src/large.bin"
 add_file "$src/next.txt"
-select_preset 1
+# A typed extension, which no repaint clears: the preset selection is
+# refilled by every paint of the main window, also one while the folder
+# chooser is up, and the copy, not the presets, is what is tested here.
+type_extension doc
 press_button convert
 choose_folder "$dest"
 answer_box '^上書き$' alt+y
