@@ -64,6 +64,20 @@ press_button() {
   esac
 }
 
+# The window manager's frames on the screen, less its own window named after
+# it. A window that closes goes first, its frame after it, when the window
+# manager has seen it go; only then is the main window under it uncovered
+# and told to paint, which refills the presets. Input sent from then on
+# reaches the program after that news.
+frames() {
+  local id info
+  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q 'IsViewable' <<<"$info" && ! grep -q '"Openbox"' <<<"$info" && echo "$id"
+  done
+}
+only_one_frame() { [ "$(frames | wc -l)" -eq 1 ]; }
+
 # The main window is back once it has been drawn anew: a box or dialog that
 # closes leaves its own picture on the screen, and the window manager gives
 # the main window the focus, before the program has taken up the main window
@@ -74,6 +88,7 @@ press_button() {
 # they then look exactly as at the first paint.
 back_at_main() {
   wait_for 10 no_other_window || fail "a box or dialog stayed up"
+  wait_for 10 only_one_frame || fail "the frame of a closed box or dialog stayed on the screen"
   wait_for 5 focused "$main" || fail "the main window did not get the focus back"
   presets_as_at_start() { [ "$(presets_image)" = "$presets_unselected" ]; }
   wait_for 10 presets_as_at_start || fail "the main window was not drawn anew after the box or dialog closed"
