@@ -96,7 +96,7 @@ for ((round = 1; round <= runs; round++)); do
   echo "soak: round $round of $runs" >&2
   for b in "${!soaked_builds[@]}"; do
     build=${soaked_builds[b]}
-    kept="$build/soak/$started/run-$round"
+    kept="$(cd "$build" && pwd)/soak/$started/run-$round"
     log="$scratch/ctest.log"
     : >"$scratch/round-start"
     (cd "$build" && ctest -R "${selections[b]}" -FA '.*' --timeout 300 --output-on-failure) >"$log" 2>&1
