@@ -25,11 +25,15 @@ LANG=C.UTF-8 QT_QPA_PLATFORM=xcb LD_PRELOAD="$slow_disk" "$program" &
 app_pid=$!
 await_window main '^Tolvane$'
 read_geometry "$main"
+note_presets_as_drawn
 main_x=$X main_y=$Y
 
 add_file "$src/large.bin"
 add_file "$src/next.txt"
-select_preset 1
+# A typed extension, which no repaint clears: the preset selection is
+# refilled by every paint of the main window, also one while the folder
+# chooser is up, and the copy, not the presets, is what is tested here.
+type_extension doc
 press_button convert
 choose_folder "$dest"
 answer_box '^上書き$' alt+y
@@ -39,19 +43,25 @@ snapshot progress_window
 
 # The top rows of the file list: covered by the progress window and
 # uncovered again, they must come back as they were, which only a main
-# window that still paints can do.
-rows() { import -window root -crop "$((140 * WIDTH / 279))x$((12 * HEIGHT / 155))+$((main_x + 9 * WIDTH / 279))+$((main_y + 24 * HEIGHT / 155))" "$1"; }
-xdotool windowmove "$progress" 0 560
-sleep 1
-rows "$e2e_tmp/rows_before.png"
-xdotool windowmove "$progress" $((main_x + 5)) $((main_y + 10))
-sleep 0.5
-snapshot progress_window_over_the_list
-xdotool windowmove "$progress" 0 560
-sleep 1
-rows "$e2e_tmp/rows_after.png"
-differing=$(compare -metric AE "$e2e_tmp/rows_before.png" "$e2e_tmp/rows_after.png" null: 2>&1)
-[ "${differing%% *}" = 0 ] || fail "the main window did not repaint while the copy ran ($differing pixels differ)"
+# window that still paints can do. A window moved away leaves its picture
+# behind until the window under it paints again, so the rows count as
+# painted once they no longer show the progress window that covered them.
+rows() { import -window root -crop "$((140 * WIDTH / 279))x$((12 * HEIGHT / 155))+$((main_x + 9 * WIDTH / 279))+$((main_y + 24 * HEIGHT / 155))" -depth 8 rgb:- | md5sum; }
+move_progress() { timeout 10 xdotool windowmove --sync "$progress" "$1" "$2" || fail "the progress window did not move to $1,$2"; }
+rows_after_cover() {
+  local -n into=$1
+  local covered
+  move_progress $((main_x + 5)) $((main_y + 10))
+  covered=$(rows)
+  [ -n "${2:-}" ] && snapshot "$2"
+  move_progress 0 560
+  repainted() { [ "$(rows)" != "$covered" ]; }
+  wait_for 10 repainted || fail "the main window did not repaint while the copy ran"
+  into=$(rows)
+}
+rows_after_cover rows_before
+rows_after_cover rows_again progress_window_over_the_list
+[ "$rows_again" = "$rows_before" ] || fail "the main window painted its rows differently after they were covered"
 snapshot main_repainted_during_the_copy
 
 # Return presses the focused キャンセル button.

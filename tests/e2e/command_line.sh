@@ -11,6 +11,11 @@ make_sources
 head -c 1000 /dev/urandom >"$src/-style"
 sources_before=$(tree_state "$src")
 
+# A start without files first, for how the main window draws its presets
+# when nothing covers it: below, a box covers them from the start.
+start_tolvane -style Fusion
+quit_tolvane
+
 cd "$src" || fail "no $src"
 launch_tolvane -style Fusion "$src/報告書.txt" "$src" missing.txt -- -style b.data.txt
 

@@ -24,6 +24,28 @@ start_tolvane() {
   launch_tolvane "$@"
   await_window main '^Tolvane$'
   read_geometry "$main"
+  note_presets_as_drawn
+}
+
+# The preset list inside its frame, as "WxH+X+Y" in the main window.
+presets_area() {
+  echo "$((29 * WIDTH / 279))x$((95 * HEIGHT / 155))+$((188 * WIDTH / 279))+$((23 * HEIGHT / 155))"
+}
+presets_image() { import -window "$main" -crop "$(presets_area)" +repage -depth 8 rgb:- 2>/dev/null | md5sum; }
+
+# The presets as the first paint of the window shows them: on white, with
+# text, nothing selected. Before that paint the window shows what lay under
+# it, the black root window.
+presets_freshly_drawn() {
+  local shot="$e2e_tmp/presets.png" white text blue
+  import -window "$main" -crop "$(presets_area)" +repage "$shot" 2>/dev/null || return 1
+  read -r white text <<<"$(convert "$shot" -format '%[fx:mean>0.8] %[fx:minima<0.4]' info:)"
+  blue=$(convert "$shot" -fx 'b-r' -format '%[fx:int(255*maxima)]' info:)
+  [ "$white" = 1 ] && [ "$text" = 1 ] && [ "$blue" -le 80 ]
+}
+note_presets_as_drawn() {
+  wait_for 10 presets_freshly_drawn || fail "the main window did not draw its presets"
+  presets_unselected=$(presets_image)
 }
 
 # Clicks in the main dialog at dialog units ($1, $2), plus $3 pixels down.
@@ -42,9 +64,34 @@ press_button() {
   esac
 }
 
+# The window manager's frames on the screen, less its own window named after
+# it. A window that closes goes first, its frame after it, when the window
+# manager has seen it go; only then is the main window under it uncovered
+# and told to paint, which refills the presets. Input sent from then on
+# reaches the program after that news.
+frames() {
+  local id info
+  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q 'IsViewable' <<<"$info" && ! grep -q '"Openbox"' <<<"$info" && echo "$id"
+  done
+}
+only_one_frame() { [ "$(frames | wc -l)" -eq 1 ]; }
+
+# The main window is back once it has been drawn anew: a box or dialog that
+# closes leaves its own picture on the screen, and the window manager gives
+# the main window the focus, before the program has taken up the main window
+# again. Until it has, the main window is still disabled (a click on it is
+# lost) and still has to refill its presets (a preset picked now is cleared
+# by that repaint), and what a test reads from the screen there is the
+# closed dialog. The repaint after a box or dialog refills the presets, so
+# they then look exactly as at the first paint.
 back_at_main() {
   wait_for 10 no_other_window || fail "a box or dialog stayed up"
+  wait_for 10 only_one_frame || fail "the frame of a closed box or dialog stayed on the screen"
   wait_for 5 focused "$main" || fail "the main window did not get the focus back"
+  presets_as_at_start() { [ "$(presets_image)" = "$presets_unselected" ]; }
+  wait_for 10 presets_as_at_start || fail "the main window was not drawn anew after the box or dialog closed"
 }
 no_other_window() { ! has_other_window . "$main"; }
 

@@ -198,7 +198,8 @@ TEST_F(Win32MainDialog, TheFolderChooserIsOwnedByTheMainDialogAndCancelChangesNo
     Click(DialogItem(main, IDC_CONVERT));
     WindowHandle chooser = WaitForOwnedDialog(main);
     ASSERT_NE(chooser, nullptr);
-    EXPECT_TRUE(HasStaticText(chooser, Utf8(u8"フォルダの選択")));
+    // Wine's chooser can be on the screen before its prompt is filled in.
+    EXPECT_TRUE(WaitUntil([&] { return HasStaticText(chooser, Utf8(u8"フォルダの選択")); }));
     EXPECT_FALSE(IsEnabledWindow(main));
     PostCommand(chooser, IDCANCEL);
     EXPECT_TRUE(WaitUntil([&] { return IsEnabledWindow(main); }));

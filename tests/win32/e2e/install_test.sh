@@ -59,15 +59,17 @@ uninstall_entry() {
   wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r'
 }
 
-wine msiexec /i "$(windows_path "$msi")" /qn
+wine msiexec /i "$(windows_path "$msi")" /qn || fail "the silent install ended with $?"
 holds_exactly "$installed" Tolvane.exe Tolvane.html LICENSE.txt
 for file in Tolvane.exe Tolvane.html LICENSE.txt; do
   cmp -s "$installed/$file" "$portable/$folder/$file" || fail "the installer's $file differs from the zip's"
 done
 [ -n "$(shortcuts)" ] || fail "no Start-menu shortcut"
 grep -aq 'Tolvane\.exe' "$(shortcuts | head -1)" || fail "the shortcut does not lead to Tolvane.exe"
-uninstall_entry | grep -q 'DisplayName *REG_SZ *Tolvane$' || fail "no Apps & features entry"
-uninstall_entry | grep -q "DisplayVersion *REG_SZ *$version\$" || fail "the Apps & features entry lacks version $version"
+# One reading for every value checked, shown whole when a value is missing.
+entries=$(uninstall_entry)
+grep -q 'DisplayName *REG_SZ *Tolvane$' <<<"$entries" || fail "no Apps & features entry among: $entries"
+grep -q "DisplayVersion *REG_SZ *$version\$" <<<"$entries" || fail "the Apps & features entry lacks version $version: $entries"
 
 # Send to: a shortcut to the installed program, with no arguments of its
 # own, so that the files chosen in Explorer are its whole command line.
@@ -81,7 +83,7 @@ runs_and_shows 'C:\Program Files\Tolvane\Tolvane.exe' installed_program
 # From anywhere, as unpacked.
 runs_and_shows "$(windows_path "$portable/$folder/Tolvane.exe")" portable_program
 
-wine msiexec /x "$(windows_path "$msi")" /qn
+wine msiexec /x "$(windows_path "$msi")" /qn || fail "the silent uninstall ended with $?"
 [ ! -e "$installed" ] || fail "uninstall left $(find "$installed" | tr '\n' ' ')"
 [ -z "$(shortcuts)" ] || fail "uninstall left the shortcut $(shortcuts)"
 [ -z "$(send_to)" ] || fail "uninstall left the Send to shortcut $(send_to)"

@@ -40,6 +40,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -201,17 +202,19 @@ class RemoteBuffer {
   void* address_ = nullptr;
 };
 
-// The text of the item selected in the chooser's folder tree.
-std::wstring SelectedFolder(HWND chooser) {
-  HWND tree = FindWindowExW(chooser, nullptr, WC_TREEVIEWW, nullptr);
-  const LRESULT item = tree ? SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) : 0;
+HTREEITEM TreeItem(HWND tree, WPARAM which, HTREEITEM from = nullptr) {
+  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, which, reinterpret_cast<LPARAM>(from)));
+}
+
+// The text of an item of a tree view in another process.
+std::wstring ItemText(HWND tree, HTREEITEM item) {
   if (!item) return L"";
   constexpr SIZE_T kChars = MAX_PATH;
-  RemoteBuffer remote(chooser, sizeof(TVITEMW) + kChars * sizeof(wchar_t));
+  RemoteBuffer remote(tree, sizeof(TVITEMW) + kChars * sizeof(wchar_t));
   if (!remote.ok()) return L"";
   TVITEMW request{};
   request.mask = TVIF_TEXT;
-  request.hItem = reinterpret_cast<HTREEITEM>(item);
+  request.hItem = item;
   request.pszText = reinterpret_cast<LPWSTR>(remote.at(sizeof(TVITEMW)));
   request.cchTextMax = kChars;
   wchar_t text[kChars] = L"";
@@ -224,16 +227,57 @@ std::wstring SelectedFolder(HWND chooser) {
   return text;
 }
 
-// Points the chooser at path with BFFM_SETSELECTIONW, until its tree shows
-// the folder selected twice in a row: while the chooser is still settling
-// it may put its own first selection back over ours. The chooser is looked
-// up afresh each time, in case the one first seen was not yet the last.
+HWND ChooserTree(HWND chooser) { return FindWindowExW(chooser, nullptr, WC_TREEVIEWW, nullptr); }
+
+// The text of the item selected in the chooser's folder tree.
+std::wstring SelectedFolder(HWND chooser) {
+  HWND tree = ChooserTree(chooser);
+  return tree ? ItemText(tree, TreeItem(tree, TVGN_CARET)) : L"";
+}
+
+// Opens the folders named, one below the other, from the tree's selected
+// item down, by their names as the tree shows them, and selects the last.
+bool OpenByNames(HWND tree, const std::vector<std::wstring>& names) {
+  HTREEITEM at = TreeItem(tree, TVGN_CARET);
+  for (const std::wstring& name : names) {
+    if (!at) return false;
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(at));
+    HTREEITEM child = TreeItem(tree, TVGN_CHILD, at);
+    while (child && ItemText(tree, child) != name) child = TreeItem(tree, TVGN_NEXT, child);
+    at = child;
+  }
+  return at && SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(at));
+}
+
+// Points the chooser at a folder ("Z:\\a\\b") as a user does: the drive, then
+// each folder below it opened by its name. Only the drive is given to the
+// chooser as text (BFFM_SETSELECTIONW): Wine's chooser finds a path given so
+// by comparing item IDs, which for a folder carry its last-write time (to
+// two seconds), with the items it listed when it first opened their parent.
+// Below a folder that has changed since (/tmp, on a busy machine, all the
+// time) no path is found again for the rest of the dialog's life: the
+// chooser keeps what it first selected, or nothing. A drive's ID carries
+// its letter only.
+// Until its tree shows the folder selected twice in a row: while the
+// chooser is still settling it may put its own first selection back over
+// ours. The chooser is looked up afresh each time, in case the one first
+// seen was not yet the last.
 int ChooseFolder(const std::wstring& query, const std::wstring& path) {
-  const std::wstring leaf = path.substr(path.find_last_of(L'\\') + 1);
-  const SIZE_T bytes = (path.size() + 1) * sizeof(wchar_t);
+  const std::wstring drive = path.substr(0, 3);
+  const std::wstring driveMark = L"(" + path.substr(0, 2) + L")";
+  std::vector<std::wstring> names;
+  for (std::size_t start = 3; start < path.size();) {
+    const std::size_t end = std::min(path.find(L'\\', start), path.size());
+    if (end > start) names.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  const SIZE_T bytes = (drive.size() + 1) * sizeof(wchar_t);
   HWND chooser = nullptr;
   std::unique_ptr<RemoteBuffer> remote;
   int settled = 0;
+  const auto endsWith = [](const std::wstring& text, const std::wstring& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
   const bool chosen = WaitUntil(20, [&] {
     HWND now = Find(query);
     if (!now) return false;
@@ -241,11 +285,15 @@ int ChooseFolder(const std::wstring& query, const std::wstring& path) {
       chooser = now;
       settled = 0;
       remote = std::make_unique<RemoteBuffer>(chooser, bytes);
-      if (!remote->ok() || !remote->Write(0, path.c_str(), bytes)) remote.reset();
+      if (!remote->ok() || !remote->Write(0, drive.c_str(), bytes)) remote.reset();
     }
-    if (SelectedFolder(chooser) == leaf) return ++settled >= 2;
+    HWND tree = ChooserTree(chooser);
+    if (!tree || !remote) return false;
+    const std::wstring selected = ItemText(tree, TreeItem(tree, TVGN_CARET));
+    if (names.empty() ? endsWith(selected, driveMark) : selected == names.back()) return ++settled >= 2;
     settled = 0;
-    if (remote) SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote->at(0)));
+    SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote->at(0)));
+    if (endsWith(ItemText(tree, TreeItem(tree, TVGN_CARET)), driveMark)) OpenByNames(tree, names);
     return false;
   });
   if (!chosen) {
