@@ -26,18 +26,23 @@ if [ -n "$up" ]; then
 fi
 # On Win32, <windows.h> and the framework's names never meet in one file
 # (platform/win32/CMakeLists.txt): only api/*.cpp include system headers,
-# and api/*.h include nothing of the framework.
+# and api/*.h include nothing of the framework. An api/*_internal.h may
+# include them too, for the system's types that several api/*.cpp of one
+# job share; then only those may include it, or <windows.h> would reach
+# past api/ through it.
 if [ -d platform/win32 ]; then
   system=$(grep -rlE '#[[:space:]]*include[[:space:]]+<(windows|commctrl|commdlg|shlobj|objbase)\.h>' platform/win32 |
-    grep -vE '^platform/win32/api/[^/]+\.cpp$')
+    grep -vE '^platform/win32/api/[^/]+(\.cpp|_internal\.h)$')
+  internal=$(grep -rlE '#[[:space:]]*include[[:space:]]+"[^"]*_internal\.h"' app convert framework platform tests bench 2>/dev/null |
+    grep -vE '^platform/win32/api/[^/]+(\.cpp|_internal\.h)$')
   # framework/windows_names.h is the one exception: the Windows name rules,
   # plain C++ that both sides apply, without a name of its own that clashes.
   framework=$(grep -HE '#[[:space:]]*include[[:space:]]+"framework/' platform/win32/api/* 2>/dev/null |
     grep -vE '"framework/windows_names\.h"' | cut -d: -f1)
   clash=$(grep -nE '#[[:space:]]*include[[:space:]]+"|\b(DWORD|UINT|BOOL|ERROR_[A-Z_]+)\b' framework/windows_names.h)
-  if [ -n "$system$framework$clash" ]; then
+  if [ -n "$system$internal$framework$clash" ]; then
     echo "These Win32 files break the header rule of platform/win32/CMakeLists.txt:"
-    echo "$system$framework$clash"
+    echo "$system$internal$framework$clash"
     exit 1
   fi
 fi
