@@ -28,19 +28,32 @@ OwnedWindow::~OwnedWindow() {
   if (!ownerFocus_.isNull()) ownerFocus_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+QRect OwnerOutline(const QRect& frame, const QRect& client) {
+  // The toolkit asks the window manager for the frame once and keeps the
+  // answer; asked while the manager is still building the frame, it keeps a
+  // 1x1 box at the window's corner for good. A frame always encloses its
+  // window, so one that does not is a stale answer, and the window itself is
+  // the better outline.
+  return frame.contains(client) ? frame : client;
+}
+
+QPoint CentredPosition(const QRect& window, const QRect& area, const QRect& screen) {
+  QRect placed = window;
+  placed.moveCenter(area.center());
+  if (!screen.isEmpty()) {
+    // Never push the caption off the screen, where it could not be dragged back.
+    placed.moveLeft(qMax(screen.left(), qMin(placed.left(), screen.right() - placed.width() + 1)));
+    placed.moveTop(qMax(screen.top(), qMin(placed.top(), screen.bottom() - placed.height() + 1)));
+  }
+  return placed.topLeft();
+}
+
 void OwnedWindow::Centre() {
   QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
-  const QRect area = owner_ ? owner_->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+  const QRect bounds = screen ? screen->availableGeometry() : QRect();
+  const QRect area = owner_ ? OwnerOutline(owner_->frameGeometry(), owner_->geometry()) : bounds;
   if (area.isEmpty()) return;
-  QRect frame = window_.frameGeometry();
-  frame.moveCenter(area.center());
-  if (screen) {
-    // Never push the caption off the screen, where it could not be dragged back.
-    const QRect bounds = screen->availableGeometry();
-    frame.moveLeft(qMax(bounds.left(), qMin(frame.left(), bounds.right() - frame.width() + 1)));
-    frame.moveTop(qMax(bounds.top(), qMin(frame.top(), bounds.bottom() - frame.height() + 1)));
-  }
-  window_.move(frame.topLeft());
+  window_.move(CentredPosition(window_.frameGeometry(), area, bounds));
 }
 
 namespace {

@@ -27,6 +27,13 @@ class OwnedWindow {
   bool disabledOwner_ = false;
 };
 
+// The owner's outline on the screen, from its frame and its own geometry as
+// the toolkit reports them.
+QRect OwnerOutline(const QRect& frame, const QRect& client);
+// Where a window of the given outline goes to stand centred over area,
+// inside screen (when known).
+QPoint CentredPosition(const QRect& window, const QRect& area, const QRect& screen);
+
 // Shows the dialog over its owner and waits until it is finished; the
 // dialog's result code (QDialog::Accepted or Rejected).
 int RunOwnedDialog(QDialog& dialog, QWidget* owner);

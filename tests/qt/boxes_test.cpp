@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "framework/file_dialog.h"
+#include "platform/qt/owned_window.h"
 #include "res/resource.h"
 #include "tests/qt/probe_dialog.h"
 #include "tests/qt/qt_test_support.h"
@@ -440,6 +441,45 @@ INSTANTIATE_TEST_SUITE_P(Answers, FolderChooserTest,
 }  // namespace
 
 namespace {
+
+// The outline a window is centred over. The frame the toolkit reports can be
+// one it took while the window manager was still building it: a 1x1 box at
+// the window's corner, which would put a box with its centre on that corner.
+TEST(OwnerOutlineTest, AFrameThatDoesNotEncloseTheWindowIsNotUsed) {
+  const QRect client(268, 258, 488, 252);
+  const struct {
+    const char* what;
+    QRect frame;
+    QRect expected;
+  } cases[] = {
+      {"frame with caption", QRect(267, 238, 490, 273), QRect(267, 238, 490, 273)},
+      {"no frame", client, client},
+      {"frame still being built", QRect(268, 258, 1, 1), client},
+      {"frame from elsewhere", QRect(0, 0, 490, 273), client},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(OwnerOutline(row.frame, client), row.expected);
+  }
+}
+
+TEST(CentredPositionTest, CentresOverTheAreaAndKeepsTheCaptionOnTheScreen) {
+  const QRect screen(0, 0, 1024, 768);
+  const struct {
+    const char* what;
+    QRect window, area, screen;
+    QPoint expected;
+  } cases[] = {
+      {"room", QRect(0, 0, 636, 412), QRect(267, 238, 490, 273), screen, QPoint(194, 169)},
+      {"over the top left", QRect(0, 0, 636, 412), QRect(0, 0, 100, 100), screen, QPoint(0, 0)},
+      {"over the bottom right", QRect(0, 0, 636, 412), QRect(1000, 700, 100, 100), screen, QPoint(388, 356)},
+      {"screen not known", QRect(0, 0, 100, 100), QRect(0, 0, 20, 20), QRect(), QPoint(-40, -40)},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(CentredPosition(row.window, row.area, row.screen), row.expected);
+  }
+}
 
 // Every window the main dialog owns opens centred over it, as far as the
 // screen allows.
