@@ -45,22 +45,30 @@ focus_is "${tab_order[0]}"
 for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from "$i" 1; done
 for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from $((-i)) -1; done
 
-# Files, through ファイル選択 pressed with Space.
-tab_from 0 2
-for file in "$src/報告書.txt" "$src/b.data.txt"; do
-  press space
-  fill_name_and_confirm '^開く$' "$file"
-  back_at_main
-  focus_is "push button|ファイル選択||"
-done
+# The files $@ through the focused ファイル選択, pressed with Space.
+add_files_by_keys() {
+  local file
+  for file in "$@"; do
+    press space
+    fill_name_and_confirm '^開く$' "$file"
+    back_at_main
+    focus_is "push button|ファイル選択||"
+  done
+}
+# From ファイル選択: ".doc", the second preset, by arrow keys; then
+# 変換して保存 with Enter, into the folder $1.
+convert_to_doc_by_keys() {
+  tab_from 2 -1
+  press Home Down
+  wait_for 5 preset_highlighted || fail "no preset shows as selected"
+  tab_from 1 2
+  press Return
+  choose_folder "$1"
+}
 
-# ".doc", the second preset, by arrow keys; then 変換して保存 with Enter.
-tab_from 2 -1
-press Home Down
-wait_for 5 preset_highlighted || fail "no preset shows as selected"
-tab_from 1 2
-press Return
-choose_folder "$dest"
+tab_from 0 2
+add_files_by_keys "$src/報告書.txt" "$src/b.data.txt"
+convert_to_doc_by_keys "$dest"
 answer_box '^Tolvane$' Return
 answer_box '^Tolvane$' Return
 back_at_main
@@ -74,17 +82,8 @@ head -c 500 /dev/urandom >"$dest/報告書.doc"
 head -c 700 /dev/urandom >"$dest/b.doc"
 cp "$dest/報告書.doc" "$e2e_tmp/kept.before"
 tab_from 3 -1
-for file in "$src/報告書.txt" "$src/b.data.txt"; do
-  press space
-  fill_name_and_confirm '^開く$' "$file"
-  back_at_main
-done
-tab_from 2 -1
-press Home Down
-wait_for 5 preset_highlighted || fail "no preset shows as selected"
-tab_from 1 2
-press Return
-choose_folder "$dest"
+add_files_by_keys "$src/報告書.txt" "$src/b.data.txt"
+convert_to_doc_by_keys "$dest"
 answer_box '^上書き$' alt+n
 answer_box '^上書き$' alt+y
 answer_box '^Tolvane$' Return
