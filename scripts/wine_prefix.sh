@@ -35,16 +35,23 @@ exec 9>"$root/.prefix-lock"
 flock 9
 [ -f "$ready" ] && exit 0
 
+# Wine's own programs by their path. Named alone ("wine reg", and the
+# wineboot launcher), they are started from Wine's start.exe: one Windows
+# process creating another, and under load that creation fails now and then
+# (start.exe then prints "ShellExecuteEx failed: Internal error." and ends
+# with 1). By its path the program is the process the shell starts.
+wine_tool() { local tool=$1; shift; wine "C:\\windows\\system32\\$tool.exe" "$@"; }
+
 # No installer dialogs (mscoree, mshtml), no launchers in any home.
-wineboot -i >/dev/null 2>&1
+wine_tool wineboot -i >/dev/null 2>&1
 # Japanese in the dialog font and the system's dialog font, not boxes.
 fonts='HKCU\Software\Wine\Fonts\Replacements'
-wine reg add "$fonts" /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
-wine reg add "$fonts" /v 'MS Shell Dlg' /d IPAPGothic /f >/dev/null 2>&1
+wine_tool reg add "$fonts" /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
+wine_tool reg add "$fonts" /v 'MS Shell Dlg' /d IPAPGothic /f >/dev/null 2>&1
 # Wine draws its own captions; without a window manager every close of a
 # managed window would wait for one.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 # A program that crashes ends, rather than waiting in Wine's debugger.
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
+wine_tool reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
 install_symbol_font
 touch "$ready"

@@ -67,7 +67,8 @@ case "$action" in
       # shellcheck source=/dev/null
       . "$session"
       export DISPLAY LANG=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-      wine wineboot </dev/null >/dev/null 2>&1
+      # By its path: see wine_tool in scripts/wine_prefix.sh.
+      wine 'C:\windows\system32\wineboot.exe' </dev/null >/dev/null 2>&1
     )
     ;;
   stop)

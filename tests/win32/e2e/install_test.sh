@@ -55,11 +55,19 @@ property() { msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' -v name="$
 drive_c="$WINEPREFIX/drive_c"
 installed="$drive_c/Program Files/Tolvane"
 shortcuts() { find "$drive_c/ProgramData" "$drive_c/users" -path '*Start Menu/Programs*' -name 'Tolvane.lnk' 2>/dev/null; }
-uninstall_entry() {
-  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r'
+# Reads the uninstall entries into $entries, all at once; a reading that
+# fails says why.
+read_uninstall_entries() {
+  local status
+  entries=$(wine_tool reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>"$e2e_tmp/reg.err")
+  status=$?
+  [ $status -eq 0 ] || fail "the registry could not be read (status $status): $(cat "$e2e_tmp/reg.err")"
+  entries=${entries//$'\r'/}
 }
 
-wine msiexec /i "$(windows_path "$msi")" /qn || fail "the silent install ended with $?"
+# The installer's own log of each run stays among the artifacts.
+wine_tool msiexec /i "$(windows_path "$msi")" /qn /l*v "$(windows_path "$artifacts/install.log")" ||
+  fail "the silent install ended with $? (its log: $artifacts/install.log)"
 holds_exactly "$installed" Tolvane.exe Tolvane.html LICENSE.txt
 for file in Tolvane.exe Tolvane.html LICENSE.txt; do
   cmp -s "$installed/$file" "$portable/$folder/$file" || fail "the installer's $file differs from the zip's"
@@ -67,7 +75,7 @@ done
 [ -n "$(shortcuts)" ] || fail "no Start-menu shortcut"
 grep -aq 'Tolvane\.exe' "$(shortcuts | head -1)" || fail "the shortcut does not lead to Tolvane.exe"
 # One reading for every value checked, shown whole when a value is missing.
-entries=$(uninstall_entry)
+read_uninstall_entries
 grep -q 'DisplayName *REG_SZ *Tolvane$' <<<"$entries" || fail "no Apps & features entry among: $entries"
 grep -q "DisplayVersion *REG_SZ *$version\$" <<<"$entries" || fail "the Apps & features entry lacks version $version: $entries"
 
@@ -83,9 +91,11 @@ runs_and_shows 'C:\Program Files\Tolvane\Tolvane.exe' installed_program
 # From anywhere, as unpacked.
 runs_and_shows "$(windows_path "$portable/$folder/Tolvane.exe")" portable_program
 
-wine msiexec /x "$(windows_path "$msi")" /qn || fail "the silent uninstall ended with $?"
+wine_tool msiexec /x "$(windows_path "$msi")" /qn /l*v "$(windows_path "$artifacts/uninstall.log")" ||
+  fail "the silent uninstall ended with $? (its log: $artifacts/uninstall.log)"
 [ ! -e "$installed" ] || fail "uninstall left $(find "$installed" | tr '\n' ' ')"
 [ -z "$(shortcuts)" ] || fail "uninstall left the shortcut $(shortcuts)"
 [ -z "$(send_to)" ] || fail "uninstall left the Send to shortcut $(send_to)"
-! uninstall_entry | grep -q 'DisplayName *REG_SZ *Tolvane$' || fail "uninstall left the Apps & features entry"
+read_uninstall_entries
+! grep -q 'DisplayName *REG_SZ *Tolvane$' <<<"$entries" || fail "uninstall left the Apps & features entry: $entries"
 echo PASS

@@ -30,7 +30,7 @@ printf '%s\n' "\$@" >>"$e2e_tmp/browser.log"
 RECORD
 chmod +x "$e2e_tmp/bin/xdg-open"
 export PATH="$e2e_tmp/bin:$PATH"
-wine reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1 || fail "cannot associate .html"
+wine_tool reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1 || fail "cannot associate .html"
 
 start_tolvane
 screenshot main_window

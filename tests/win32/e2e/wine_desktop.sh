@@ -29,6 +29,10 @@ start_wine_desktop() {
 }
 
 probe() { wine "$probe_exe" "$@"; }
+# Wine's own programs (reg, msiexec) by their path, as scripts/wine_prefix.sh
+# says why: named alone, they start through start.exe, whose starting of
+# them fails now and then under load.
+wine_tool() { local tool=$1; shift; wine "C:\\windows\\system32\\$tool.exe" "$@"; }
 
 # The same file as Wine's Z: drive shows it.
 windows_path() { local p="Z:$1"; echo "${p//\//\\}"; }
