@@ -19,7 +19,9 @@ source "$(dirname "$0")/tolvane_win_user.sh"
 tab_order=($FILE_LIST $PRESETS $SELECT $CONVERT $REMOVE $EXIT $REMOVE_ALL $EXT_EDIT)
 focus_is() {
   local on
-  on=$(probe focus "$MAIN" "$1") || fail "the focus is on '$on', not on control $1"
+  # The windows shown, the one in the foreground marked, tell where the
+  # focus went when it is not on the control.
+  on=$(probe focus "$MAIN" "$1") || fail "the focus is on '$on', not on control $1; windows: $(probe windows)"
 }
 # The tab stop $2 steps after (or, negative, before) the one at index $1.
 tab_from() {

@@ -77,6 +77,16 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+// A top-level window's caption as the system keeps it, without a message to
+// the window's thread: a thread busy for a moment (or slowed by a loaded
+// machine) must not make its window "not there" for the tests that look
+// for it, as a WM_GETTEXT that times out would.
+std::wstring CaptionOf(HWND window) {
+  wchar_t text[512] = L"";
+  const int length = InternalGetWindowText(window, text, 512);
+  return std::wstring(text, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
 struct Wanted {
   std::wstring caption;
   int childId = 0;  // 0: any
@@ -101,7 +111,7 @@ BOOL CALLBACK Match(HWND window, LPARAM data) {
     wchar_t name[64] = L"";
     GetClassNameW(window, name, 64);
     if (wanted.caption != name) return TRUE;
-  } else if (TextOf(window) != wanted.caption) {
+  } else if (CaptionOf(window) != wanted.caption) {
     return TRUE;
   }
   if (wanted.childId != 0 && !GetDlgItem(window, wanted.childId)) return TRUE;
@@ -156,7 +166,7 @@ BOOL CALLBACK ListOne(HWND window, LPARAM) {
   wchar_t head[64];
   std::swprintf(head, 64, L"%llx %lu ", static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(window)),
                 static_cast<unsigned long>(pid));
-  Print(head + TextOf(window));
+  Print(head + CaptionOf(window) + (window == GetForegroundWindow() ? L" (foreground)" : L""));
   return TRUE;
 }
 
@@ -559,10 +569,13 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"font") return HasFont(argv[2]);
   if (command == L"choose-folder") return argc == 4 ? ChooseFolder(argv[2], argv[3]) : Usage();
   if (command == L"focus" && argc >= 4) {
-    HWND window = Find(argv[2]);
-    if (!window) return 1;
     const int wanted = static_cast<int>(std::wcstol(argv[3], nullptr, 0));
-    const bool held = WaitUntil(seconds(4), [&] { return FocusedControl(window) == wanted; });
+    HWND window = nullptr;
+    const bool held = WaitUntil(seconds(4), [&] {
+      window = Find(argv[2]);
+      return window != nullptr && FocusedControl(window) == wanted;
+    });
+    if (!window) return 1;
     const int focused = FocusedControl(window);
     Print(focused != 0 ? std::to_wstring(focused) : L"none");
     return held ? 0 : 1;
