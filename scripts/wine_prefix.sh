@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Wine prefix of a Windows build folder, once: wine_prefix.sh BUILD.
 # Prints nothing when the prefix is ready already. Safe to run from several
-# tests at once: the first makes it, the others wait for it.
+# tests at once: the first makes it, the others wait for it. Run it before a
+# persistent wine server is started for the prefix: a new prefix's session is
+# ended once it is made (see the end).
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 root="$build/wine"
@@ -54,4 +56,12 @@ wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 
 # A program that crashes ends, rather than waiting in Wine's debugger.
 wine_tool reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
 install_symbol_font
+# The set-up starts some services itself (MountMgr, wineusb), and the service
+# manager's first pass then starts them once more; under Wine 8 each such
+# start waits out its 10 s limit. Meanwhile any program's first use of COM,
+# which needs the RpcSs service, waits too, and gives up after 10 s. The
+# set-up's session ends here: the next Wine program starts a new one, whose
+# service manager starts each service once.
+wineserver -k 2>/dev/null || true
+wineserver -w || true
 touch "$ready"

@@ -43,17 +43,16 @@ case "$action" in
     for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
     [ -s "$root/display" ] || { echo "Xvfb did not start" >&2; kill "$xvfb" 2>/dev/null; exit 1; }
     printf 'DISPLAY=:%s\nXVFB_PID=%s\n' "$(head -n1 "$root/display")" "$xvfb" >"$session"
-    # Persistent before any other Wine process: a second -p would fail.
-    LANG=C.UTF-8 wineserver -p </dev/null >/dev/null 2>&1
-    # A new prefix is made inside this session: its desktop must come up on
-    # the session's display, or no later program of the session can open a
-    # window.
+    # A new prefix is made on the session's display, before the session's
+    # own server: its making ends the session it was made in.
     (
       # shellcheck source=/dev/null
       . "$session"
       export DISPLAY
       bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$build"
     )
+    # Persistent before any other Wine process: a second -p would fail.
+    LANG=C.UTF-8 wineserver -p </dev/null >/dev/null 2>&1
     # A Japanese locale for the code page 932 runs, made in the build folder
     # rather than installed into the system.
     if [ ! -d "$root/locale/ja_JP.UTF-8" ]; then

@@ -23,9 +23,12 @@ start_wine_desktop() {
   export WINEPREFIX="$e2e_tmp/wine/prefix" HOME="$e2e_tmp/wine/home" XDG_DATA_HOME="$e2e_tmp/wine/home/.local/share"
   export LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   mkdir -p "$WINEPREFIX" "$HOME"
-  # Persistent before any other Wine process starts one of its own.
-  wineserver -p || fail "wineserver did not start"
+  # The prefix first: its making ends the session it was made in.
   bash "$repo_root/scripts/wine_prefix.sh" "$e2e_tmp" || fail "no Wine prefix"
+  wineserver -p || fail "wineserver did not start"
+  # The services and the desktop, started here, hold none of the test's
+  # output open (a $(probe ...) would wait for them).
+  wine_tool wineboot </dev/null >/dev/null 2>&1 || fail "the Wine session did not start"
 }
 
 probe() { wine "$probe_exe" "$@"; }
