@@ -5,6 +5,7 @@
 # persistent wine server is started for the prefix: a new prefix's session is
 # ended once it is made (see the end).
 set -euo pipefail
+source "$(dirname "$0")/wine_command.sh"
 build="$(cd "$1" && pwd)"
 root="$build/wine"
 export WINEPREFIX="$root/prefix" HOME="$root/home" XDG_DATA_HOME="$root/home/.local/share"
@@ -36,13 +37,6 @@ mkdir -p "$root" "$HOME"
 exec 9>"$root/.prefix-lock"
 flock 9
 [ -f "$ready" ] && exit 0
-
-# Wine's own programs by their path. Named alone ("wine reg", and the
-# wineboot launcher), they are started from Wine's start.exe: one Windows
-# process creating another, and under load that creation fails now and then
-# (start.exe then prints "ShellExecuteEx failed: Internal error." and ends
-# with 1). By its path the program is the process the shell starts.
-wine_tool() { local tool=$1; shift; wine "C:\\windows\\system32\\$tool.exe" "$@"; }
 
 # No installer dialogs (mscoree, mshtml), no launchers in any home.
 wine_tool wineboot -i >/dev/null 2>&1

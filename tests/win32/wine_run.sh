@@ -6,6 +6,7 @@
 # program uses that session's display and its persistent wine server.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../../scripts/wine_command.sh"
 build="$(cd "$1" && pwd)"
 shift
 bash "$here/../../scripts/wine_prefix.sh" "$build"
@@ -20,4 +21,4 @@ if [ -f "$build/wine/session.env" ]; then
   . "$build/wine/session.env"
   export DISPLAY
 fi
-exec wine "$@"
+exec "${wine_command[@]}" "$@"

@@ -6,6 +6,7 @@
 # Each test executable then starts in a fraction of a second instead of
 # about one.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/wine_command.sh"
 action="$1"
 build="$(cd "$2" && pwd)"
 root="$build/wine"
@@ -66,8 +67,7 @@ case "$action" in
       # shellcheck source=/dev/null
       . "$session"
       export DISPLAY LANG=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-      # By its path: see wine_tool in scripts/wine_prefix.sh.
-      wine 'C:\windows\system32\wineboot.exe' </dev/null >/dev/null 2>&1
+      wine_tool wineboot </dev/null >/dev/null 2>&1
     )
     ;;
   stop)

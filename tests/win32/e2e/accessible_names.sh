@@ -14,7 +14,7 @@ source "$(dirname "$0")/tolvane_win_user.sh"
 
 start_wine_desktop
 log="$artifacts/oleacc_trace.log"
-WINEDEBUG=fixme+oleacc wine "$program" 2>"$log" &
+WINEDEBUG=fixme+oleacc "${wine_command[@]}" "$program" 2>"$log" &
 app_pid=$!
 await main "$MAIN"
 

@@ -24,7 +24,7 @@ head -c 100 /dev/urandom >"$src/c.txt"
 # The command line, from the sources' folder.
 missing=()
 for i in 01 02 03 04 05 06 07 08 09 10 11; do missing+=("無い$i.txt"); done
-(cd "$src" && exec wine "$program" 報告書.txt ./サブ/../b.data.txt folder "${missing[@]}" 2>>"$artifacts/wine_output.log") &
+(cd "$src" && exec "${wine_command[@]}" "$program" 報告書.txt ./サブ/../b.data.txt folder "${missing[@]}" 2>>"$artifacts/wine_output.log") &
 app_pid=$!
 refused="次のファイルは追加できませんでした。"$'\n'"$(windows_path "$src/folder")"
 for i in 01 02 03 04 05 06 07 08 09; do refused+=$'\n'"$(windows_path "$src/無い$i.txt")"; done

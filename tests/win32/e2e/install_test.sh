@@ -24,7 +24,7 @@ MAIN="Tolvane/1001"
 # with Escape as a user would and waits for the process to end.
 runs_and_shows() {
   local main
-  wine "$1" &
+  "${wine_command[@]}" "$1" &
   app_pid=$!
   await main "$MAIN"
   screenshot "$2"

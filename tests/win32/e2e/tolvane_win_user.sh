@@ -28,7 +28,7 @@ main=
 # What Wine says about the program (it notes every drive the open-file
 # dialog looks at) goes beside the screenshots, not into the test's output.
 start_tolvane() {
-  wine "$program" 2>>"$artifacts/wine_output.log" &
+  "${wine_command[@]}" "$program" 2>>"$artifacts/wine_output.log" &
   app_pid=$!
   await main "$MAIN"
 }

@@ -9,6 +9,7 @@
 # and the scratch folder go.
 source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+source "$repo_root/scripts/wine_command.sh"
 
 wine_cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
@@ -31,11 +32,7 @@ start_wine_desktop() {
   wine_tool wineboot </dev/null >/dev/null 2>&1 || fail "the Wine session did not start"
 }
 
-probe() { wine "$probe_exe" "$@"; }
-# Wine's own programs (reg, msiexec) by their path, as scripts/wine_prefix.sh
-# says why: named alone, they start through start.exe, whose starting of
-# them fails now and then under load.
-wine_tool() { local tool=$1; shift; wine "C:\\windows\\system32\\$tool.exe" "$@"; }
+probe() { "${wine_command[@]}" "$probe_exe" "$@"; }
 
 # The same file as Wine's Z: drive shows it.
 windows_path() { local p="Z:$1"; echo "${p//\//\\}"; }

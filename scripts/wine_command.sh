@@ -1,0 +1,26 @@
+# How the project's scripts start Wine programs; sourced by each of them.
+#
+#   "${wine_command[@]}" PROGRAM [ARGUMENTS...]    a program, as `wine` does
+#   wine_tool NAME [ARGUMENTS...]                  Wine's own C:\windows\system32\NAME.exe
+#
+# Address-space randomisation is off for Wine's processes (setarch -R; the
+# processes they start inherit it). Debian's Wine 8 has no preloader: wine64
+# is a program linked at 0x7d000000, and the kernel starts its heap at a
+# random place in the gigabyte after it. When that heap, some 140 KB by
+# then, covers 0x7ffe0000, the page where every Windows process must have the
+# system's shared data (about one start in 8,000), the program ends before
+# it runs, with status 1 and, under WINEDEBUG=-all, no word ("failed to map
+# the shared user data: c0000018"). Without randomisation the heap starts
+# right after wine64, 48 MB below that page.
+wine_command=(setarch -R wine)
+
+# Wine's own programs by their path. Named alone ("wine reg", and the
+# wineboot launcher), they are started from Wine's start.exe: one Windows
+# process creating another, and that creation fails now and then under load
+# (start.exe then prints "ShellExecuteEx failed: Internal error." and ends
+# with 1). By its path the program is the process the shell starts.
+wine_tool() {
+  local tool=$1
+  shift
+  "${wine_command[@]}" "C:\\windows\\system32\\$tool.exe" "$@"
+}
