@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/copy_bench.h"
 #include "bench/files.h"
@@ -44,6 +45,15 @@ class WineSession {
   WineSession& operator=(const WineSession&) = delete;
 };
 
+// A Windows program's command line under Wine, with address-space
+// randomisation off, as the project's scripts start Wine programs (see
+// scripts/wine_command.sh): Debian's Wine 8 otherwise fails about one start
+// in 8,000 before the program runs.
+std::vector<std::string> UnderWine(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"setarch", "-R", "wine"});
+  return arguments;
+}
+
 // The same file as Wine's Z: drive shows it.
 std::string WindowsPath(const fs::path& path) {
   std::string text = "Z:" + fs::absolute(path).string();
@@ -68,7 +78,7 @@ std::pair<double, double> CompareCopies(const Options& options, const char* name
       const bool isService = (turn == 0) == serviceFirst;
       before(target);
       sync();
-      std::vector<std::string> argv{"wine", options.windowsDriver, WindowsPath(source), WindowsPath(target)};
+      std::vector<std::string> argv = UnderWine({options.windowsDriver, WindowsPath(source), WindowsPath(target)});
       if (replace) argv.push_back("--replace");
       if (!isService) argv.push_back(referenceFlag);
       const auto output = Capture(argv);
@@ -132,8 +142,8 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
   }
 
   if (options.startup) {
-    auto startup = CompareStartup({{"wine", options.windowsProgram},
-                                   {"wine", options.windowsBaseline},
+    auto startup = CompareStartup({UnderWine({options.windowsProgram}),
+                                   UnderWine({options.windowsBaseline}),
                                    {},
                                    MapWatch::Toolkit::kWine,
                                    "Windows: start-up to main window shown (vs Win32 dialog)",
