@@ -20,9 +20,10 @@ namespace bench {
 
 namespace {
 
-// One persistent wine server for the whole measurement, in the prefix made
-// for the benchmark: every program then starts as it would on a desktop
-// where Wine is already up, and the server is ended with its prefix.
+// One persistent wine server for a part of the measurement, in the prefix
+// made for the benchmark: every program then starts as it would on a
+// desktop where Wine is already up. The server, and every program of the
+// session with it, has ended when the session object is gone.
 class WineSession {
  public:
   explicit WineSession(const std::string& folder) {
@@ -40,7 +41,10 @@ class WineSession {
     // Fails when a server of the prefix is up already, which serves as well.
     Capture({"wineserver", "-p"});
   }
-  ~WineSession() { Capture({"wineserver", "-k"}); }
+  ~WineSession() {
+    Capture({"wineserver", "-k"});
+    Capture({"wineserver", "-w"});
+  }
   WineSession(const WineSession&) = delete;
   WineSession& operator=(const WineSession&) = delete;
 };
@@ -103,10 +107,10 @@ std::string Kib(double bytes) { return Fixed(bytes / 1024.0, 1) + " KiB"; }
 }  // namespace
 
 std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
-  WineSession session(options.wineRoot);
   std::vector<Row> rows;
 
   if (options.copy) {
+    WineSession session(options.wineRoot);
     const fs::path source = LargeSource(options, log);
     const fs::path target = CopyFolder(options) / "large.out";
     const std::string large = LargeName(options);
@@ -142,6 +146,10 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
   }
 
   if (options.startup) {
+    // A session of its own, whose desktop and services the first start
+    // brings up on the virtual screen. Those of the copies' session had no
+    // display, and a window program started beside them ended at once.
+    WineSession session(options.wineRoot);
     auto startup = CompareStartup({UnderWine({options.windowsProgram}),
                                    UnderWine({options.windowsBaseline}),
                                    {},
