@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/windows_names.h"
+#include "rules/windows_names.h"
 
 CString NormalizeExtension(const CString& typed, const CodePage& codePage) {
   if (typed.Find('.', 0, codePage) == 0) return typed;

@@ -10,7 +10,7 @@ cd "$1" || exit 2
 # Angle includes: standard headers, which have no ".h" and no folder
 # (the C library's come as <cstdio> and the like).
 bad=$(grep -rnE '^[[:space:]]*#[[:space:]]*include' app convert framework |
-  grep -vE '#[[:space:]]*include[[:space:]]+"(app|convert|framework|res)/[^"]+"' |
+  grep -vE '#[[:space:]]*include[[:space:]]+"(app|convert|framework|res|rules)/[^"]+"' |
   grep -vE '#[[:space:]]*include[[:space:]]+<[a-z_]+>')
 if [ -n "$bad" ]; then
   echo "These includes reach past the framework:"
@@ -35,11 +35,11 @@ if [ -d platform/win32 ]; then
     grep -vE '^platform/win32/api/[^/]+(\.cpp|_internal\.h)$')
   internal=$(grep -rlE '#[[:space:]]*include[[:space:]]+"[^"]*_internal\.h"' app convert framework platform tests bench 2>/dev/null |
     grep -vE '^platform/win32/api/[^/]+(\.cpp|_internal\.h)$')
-  # framework/windows_names.h is the one exception: the Windows name rules,
+  # rules/windows_names.h is the one exception: the Windows name rules,
   # plain C++ that both sides apply, without a name of its own that clashes.
   framework=$(grep -HE '#[[:space:]]*include[[:space:]]+"framework/' platform/win32/api/* 2>/dev/null |
-    grep -vE '"framework/windows_names\.h"' | cut -d: -f1)
-  clash=$(grep -nE '#[[:space:]]*include[[:space:]]+"|\b(DWORD|UINT|BOOL|ERROR_[A-Z_]+)\b' framework/windows_names.h)
+    grep -vE '"rules/windows_names\.h"' | cut -d: -f1)
+  clash=$(grep -nE '#[[:space:]]*include[[:space:]]+"|\b(DWORD|UINT|BOOL|ERROR_[A-Z_]+)\b' rules/windows_names.h)
   if [ -n "$system$internal$framework$clash" ]; then
     echo "These Win32 files break the header rule of platform/win32/CMakeLists.txt:"
     echo "$system$internal$framework$clash"

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "framework/services.h"
-#include "platform/copy_rules.h"
+#include "rules/copy_rules.h"
 
 namespace posix_copy {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "framework/services.h"
-#include "platform/copy_rules.h"
+#include "rules/copy_rules.h"
 #include "platform/posix/copy_contents.h"
 #include "platform/posix/copy_fd.h"
 #include "platform/posix/copy_places.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/copy_rules.h"
+#include "rules/copy_rules.h"
 #include "platform/posix/copy_fd.h"
 
 namespace posix_copy {

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/copy_rules.h"
-#include "platform/once_in_a_while.h"
+#include "rules/copy_rules.h"
+#include "rules/once_in_a_while.h"
 #include "platform/posix/trash.h"
 
 namespace posix_copy {

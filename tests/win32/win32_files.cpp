@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/copy_rules.h"
+#include "rules/copy_rules.h"
 
 namespace win32_test {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/copy_rules.h"
+#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_contents_internal.h"
 #include "platform/win32/api/copy_file_api.h"
 #include "platform/win32/api/copy_handle_internal.h"

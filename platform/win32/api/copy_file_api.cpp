@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/copy_rules.h"
+#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_contents_internal.h"
 #include "platform/win32/api/copy_places_internal.h"
 #include "platform/win32/api/copy_temporary_file_internal.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/windows_names.h"
-#include "platform/copy_rules.h"
+#include "rules/windows_names.h"
+#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_file_api.h"
 #include "platform/win32/api/copy_places_internal.h"
 #include "platform/win32/api/system_api.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/copy_rules.h"
+#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_handle_internal.h"
 
 namespace win32_copy {

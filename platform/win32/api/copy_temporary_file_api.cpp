@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/copy_rules.h"
-#include "platform/once_in_a_while.h"
+#include "rules/copy_rules.h"
+#include "rules/once_in_a_while.h"
 #include "platform/win32/api/copy_contents_internal.h"
 #include "platform/win32/api/copy_file_api.h"
 #include "platform/win32/api/copy_places_internal.h"
