@@ -157,6 +157,17 @@ template <class T>
 MessageEntry<T> OnCloseEntry(void (T::*handler)()) {
   return {{WM_CLOSE, 0, 0}, handler};
 }
+// WM_HELP: the user asked for help (F1) while this window had the focus.
+template <class T>
+MessageEntry<T> OnHelpEntry(void (T::*handler)()) {
+  return {{WM_HELP, 0, 0}, handler};
+}
+// WM_QUERYENDSESSION: the user's session is ending (logging out, shutting
+// down). The handler's true lets it end.
+template <class T>
+MessageEntry<T> OnQueryEndSessionEntry(bool (T::*handler)()) {
+  return {{WM_QUERYENDSESSION, 0, 0}, handler};
+}
 // A program's own message (WM_APP and up); the handler gets wParam and lParam.
 template <class T>
 MessageEntry<T> OnMessageEntry(UINT message, void (T::*handler)(UINT, LPARAM)) {

@@ -49,16 +49,23 @@ class WindowSystem {
   virtual int RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) = 0;
   virtual void EndModalLoop(CDialog& dialog, int result) = 0;
 
-  // The platform's own handling of a message the command tables left alone
-  // (system commands: close becomes IDCANCEL, minimise, restore, ...).
-  // WM_CLOSE: an enabled window gets the close system command (WM_SYSCOMMAND
-  // with SC_CLOSE); a disabled one nothing.
+  // The platform's own handling of a message that neither the command
+  // tables nor the framework's CDialog took (minimise, restore, ...). True
+  // when the platform handles it itself: then the framework does nothing
+  // more. A close system command the platform hands back (false) ends the
+  // dialog as its cancel button does.
   //
-  // When the desktop asks to close a dialog's window (its close box, the
-  // panel's window list, logging out), the backend sends WM_CLOSE to the
-  // dialog, also while the dialog is disabled by a box or dialog over it: the
-  // framework's CDialog decides what happens (see CDialog::OnClose).
-  virtual void DefaultProcessing(CWnd& window, const Message& message) = 0;
+  // What the desktop asks of a dialog, the backend only reports, and the
+  // framework's CDialog decides what it means (CDialog::OnClose, OnHelp,
+  // OnQueryEndSession):
+  //  - a request to close its window (the close box, the panel's window
+  //    list): WM_CLOSE, also while the dialog is disabled by a box or
+  //    dialog over it;
+  //  - the help key (F1 without Shift, Ctrl or Alt) in one of the program's
+  //    own dialogs: WM_HELP to that dialog;
+  //  - the end of the user's session: WM_QUERYENDSESSION to the main
+  //    window's dialog, or to each of the program's dialogs.
+  virtual bool DefaultProcessing(CWnd& window, const Message& message) = 0;
 
   // Queues a message for a dialog. Safe to call from any thread: this is how
   // work running off the window's thread reports back. The message is

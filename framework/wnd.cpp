@@ -26,14 +26,16 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // Commands no window takes go on to the application (ID_HELP, say).
     if (CWinApp* app = AfxGetApp()) handled = app->GetMessageMap().Dispatch(*app, msg, result);
   }
-  if (!handled) Ws().DefaultProcessing(*this, msg);
+  if (!handled) DefWindowProc(msg);
   m_pCurrentMessage = outer;
   return result;
 }
 
 void CWnd::Default() {
-  if (m_pCurrentMessage != nullptr) Ws().DefaultProcessing(*this, *m_pCurrentMessage);
+  if (m_pCurrentMessage != nullptr) DefWindowProc(*m_pCurrentMessage);
 }
+
+void CWnd::DefWindowProc(const Message& message) { Ws().DefaultProcessing(*this, message); }
 
 bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return Ws().PostMessage(*this, message, wParam, lParam);
@@ -97,6 +99,8 @@ const MessageMap<CDialog> CDialog::messageMap{
     OnCommandEntry(IDOK, BN_CLICKED, &CDialog::OnOK),
     OnCommandEntry(IDCANCEL, BN_CLICKED, &CDialog::OnCancel),
     OnCloseEntry(&CDialog::OnClose),
+    OnHelpEntry(&CDialog::OnHelp),
+    OnQueryEndSessionEntry(&CDialog::OnQueryEndSession),
 };
 const MessageMapBase& CDialog::GetMessageMap() const { return messageMap; }
 
@@ -139,6 +143,26 @@ void CDialog::OnClose() {
     return;
   }
   Default();
+}
+
+void CDialog::OnHelp() {
+  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MakeCommandParam(ID_HELP, 0));
+}
+
+bool CDialog::OnQueryEndSession() {
+  SendMessage(WM_CLOSE);
+  return true;
+}
+
+void CDialog::DefWindowProc(const Message& message) {
+  if (message.message == WM_CLOSE) {
+    if (IsWindowEnabled()) SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    return;
+  }
+  const bool closeCommand = message.message == WM_SYSCOMMAND && (message.wParam & 0xFFF0) == SC_CLOSE;
+  if (!Ws().DefaultProcessing(*this, message) && closeCommand) {
+    SendMessage(WM_COMMAND, MakeCommandParam(IDCANCEL, BN_CLICKED));
+  }
 }
 
 bool CDialog::AttachWindow() {

@@ -83,6 +83,9 @@ class CWnd : public CCmdTarget {
   virtual DWORD GetHelpContext() const { return 0; }
 
  protected:
+  // What happens to a message no table took: the window system's handling.
+  virtual void DefWindowProc(const Message& message);
+
   CWnd* m_pParentWnd = nullptr;
   int m_nID = 0;
 
@@ -141,6 +144,13 @@ class CDialog : public CWnd {
   // dialogs leave that request alone, as a disabled window does; a dialog
   // whose work must stop before the program may end stops it here.
   virtual void OnOwnerClose() {}
+  // WM_HELP: help is the main window's command (ID_HELP), whichever dialog
+  // has the focus.
+  void OnHelp();
+  // WM_QUERYENDSESSION: the session's end is heard as the desktop asking the
+  // window to close, so that work under way stops first and leaves nothing
+  // behind. The session may end.
+  bool OnQueryEndSession();
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
   DWORD GetHelpContext() const override { return m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp : 0; }
@@ -153,6 +163,12 @@ class CDialog : public CWnd {
   const DialogTemplate* GetTemplate() const { return m_pTemplate; }
 
  protected:
+  // A dialog's close rules, the same on every system: a close request
+  // (WM_CLOSE) to an enabled window becomes the close system command, to a
+  // disabled one nothing; the close command ends the dialog as its cancel
+  // button does, unless the system takes it itself.
+  void DefWindowProc(const Message& message) override;
+
   UINT m_nIDTemplate;
   UINT m_nIDHelp;
 

@@ -5,24 +5,17 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
-#include <limits>
 
-#include "framework/control_labels.h"
 #include "framework/drop_target.h"
 #include "framework/file_dialog.h"
-#include "framework/resources.h"
 #include "framework/win_app.h"
+#include "platform/qt/dialog_builder.h"
 #include "platform/qt/icon_image.h"
 #include "platform/qt/list_accessibility.h"
 #include "platform/qt/text_bridge.h"
@@ -43,27 +36,10 @@ class PostedMessageEvent : public QEvent {
   Message message_;
 };
 
-bool IsPushButton(const DialogItemTemplate& item) { return item.controlClass == ControlClass::kButton; }
-bool IsDefaultButton(const DialogItemTemplate& item) {
-  return IsPushButton(item) && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-}
-
-Qt::WindowFlags FlagsFor(const DialogTemplate& dialogTemplate) {
-  // A window of its own kind gets its own task-bar entry; a plain dialog
-  // stays with its owner.
-  Qt::WindowFlags flags = (dialogTemplate.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
-  flags |= Qt::CustomizeWindowHint;
-  if (dialogTemplate.style & WS_CAPTION) flags |= Qt::WindowTitleHint;
-  if (dialogTemplate.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  // On a top-level window this bit is the minimise box, not a group start.
-  if (dialogTemplate.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-  return flags;
-}
-
 }  // namespace
 
 DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate)
-    : QDialog(nullptr, FlagsFor(dialogTemplate)),
+    : QDialog(nullptr, WindowFlagsFor(dialogTemplate)),
       dialog_(dialog),
       dropTarget_(dynamic_cast<CDropTarget*>(&dialog)),
       template_(dialogTemplate) {
@@ -87,98 +63,20 @@ DialogWindow::~DialogWindow() {
 }
 
 void DialogWindow::CreateControls() {
-  for (const DialogItemTemplate& item : template_.items) {
-    QWidget* widget = CreateControl(item);
-    const QRect rect = DialogUnitsToPixels(units_, item.x, item.y, item.cx, item.cy);
-    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->pixmap().isNull()) {
-      // An icon static takes the size of its icon, whatever the template says.
-      widget->setGeometry(QRect(rect.topLeft(), label->pixmap().size()));
-    } else {
-      widget->setGeometry(rect);
-    }
-    widget->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
-    widget->setEnabled(!(item.style & WS_DISABLED));
-    widget->setVisible(item.style & WS_VISIBLE);
-    widget->installEventFilter(this);
-    controls_.push_back({&item, widget});
-  }
-  // The text over a list or an edit box is its name for a screen reader:
-  // the label's buddy, which the toolkit reports as the control's name and
-  // as the relation between the two.
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    auto* label = qobject_cast<QLabel*>(controls_[i].widget);
-    const std::optional<std::size_t> control = LabelledControl(template_, i);
-    if (label == nullptr || !control) continue;
-    label->setBuddy(controls_[*control].widget);
-    controls_[*control].widget->setAccessibleName(label->text());
-  }
-  SetTabOrder();
-}
-
-QWidget* DialogWindow::CreateControl(const DialogItemTemplate& item) {
-  switch (item.controlClass) {
-    case ControlClass::kListBox: {
-      auto* list = new QListWidget(this);
-      list->setSelectionMode(QAbstractItemView::SingleSelection);
-      list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-      // Items stay in the order they were added, sorted style or not.
-      list->setSortingEnabled(false);
-      return list;
-    }
-    case ControlClass::kEdit: {
-      auto* edit = new QLineEdit(ToQString(item.text), this);
-      edit->setMaxLength(std::numeric_limits<int>::max());
-      return edit;
-    }
-    case ControlClass::kButton: {
-      auto* button = new QPushButton(ToQString(item.text), this);
-      button->setAutoDefault(IsDefaultButton(item));
-      button->setDefault(IsDefaultButton(item));
-      const int id = item.id;
-      connect(button, &QPushButton::clicked, this, [this, id] { SendCommand(id); });
-      return button;
-    }
-    case ControlClass::kProgress: {
-      auto* bar = new QProgressBar(this);
-      bar->setRange(0, 100);
-      bar->setValue(0);
-      bar->setTextVisible(false);
-      return bar;
-    }
-    case ControlClass::kStatic:
-      break;
-  }
-  auto* label = new QLabel(this);
-  if ((item.style & SS_TYPEMASK) == SS_ICON) {
-    label->setPixmap(IconPixmap(FindIconResource(item.iconId)));
-  } else {
-    label->setTextFormat(Qt::PlainText);
-    label->setText(ToQString(item.text));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-  }
-  return label;
-}
-
-void DialogWindow::SetTabOrder() {
-  QWidget* previous = nullptr;
-  for (const ControlEntry& control : controls_) {
-    if ((control.item->style & WS_TABSTOP) == 0) continue;
-    if (previous != nullptr) setTabOrder(previous, control.widget);
-    previous = control.widget;
-  }
+  controls_ = BuildControls(*this, template_, units_, [this](int id) { SendCommand(id); });
+  for (const BuiltControl& control : controls_) control.widget->installEventFilter(this);
 }
 
 QWidget* DialogWindow::Control(int id) const {
   if (id == -1) return nullptr;
-  for (const ControlEntry& control : controls_) {
+  for (const BuiltControl& control : controls_) {
     if (control.item->id == id) return control.widget;
   }
   return nullptr;
 }
 
 void DialogWindow::FocusFirstTabStop() {
-  for (const ControlEntry& control : controls_) {
+  for (const BuiltControl& control : controls_) {
     if ((control.item->style & WS_TABSTOP) && control.widget->isEnabled()) {
       control.widget->setFocus(Qt::OtherFocusReason);
       return;
@@ -347,8 +245,7 @@ bool DialogWindow::HandleKey(const QKeyEvent& event) {
       return true;
     case Qt::Key_F1:
       if (modifiers != Qt::NoModifier) return false;
-      // Help is the main window's command, whichever dialog has the focus.
-      if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MakeCommandParam(ID_HELP, 0));
+      dialog_.SendMessage(WM_HELP);
       return true;
     case Qt::Key_Space:
       if (modifiers != Qt::AltModifier) return false;
@@ -361,10 +258,10 @@ bool DialogWindow::HandleKey(const QKeyEvent& event) {
 
 int DialogWindow::EnterCommandId() const {
   const QWidget* focus = focusWidget();
-  for (const ControlEntry& control : controls_) {
+  for (const BuiltControl& control : controls_) {
     if (control.widget == focus && IsPushButton(*control.item)) return control.item->id;
   }
-  for (const ControlEntry& control : controls_) {
+  for (const BuiltControl& control : controls_) {
     if (IsDefaultButton(*control.item)) return control.item->id;
   }
   return IDOK;

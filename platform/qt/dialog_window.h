@@ -1,5 +1,5 @@
-// One dialog of the program as a toolkit window: built from its template,
-// turning the user's keys, clicks and the window system's exposes into the
+// One dialog of the program as a toolkit window, its widgets built from its
+// template (dialog_builder.h), turning the user's keys, clicks and the window system's exposes into the
 // messages the dialog's command table expects.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "framework/dialog_template.h"
 #include "framework/wnd.h"
+#include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_units.h"
 
 class CDropTarget;
@@ -68,10 +69,6 @@ class DialogWindow : public QDialog {
   void reject() override {}
 
  private:
-  struct ControlEntry {
-    const DialogItemTemplate* item;
-    QWidget* widget;
-  };
   struct MenuEntry {
     UINT flags;
     UINT id;
@@ -79,8 +76,6 @@ class DialogWindow : public QDialog {
   };
 
   void CreateControls();
-  QWidget* CreateControl(const DialogItemTemplate& item);
-  void SetTabOrder();
   bool HandleKey(const QKeyEvent& event);
   int EnterCommandId() const;
   void SendCommand(int id);
@@ -95,7 +90,7 @@ class DialogWindow : public QDialog {
   CDropTarget* dropTarget_;  // the dialog, when it takes files from outside
   const DialogTemplate& template_;
   BaseUnits units_{};
-  std::vector<ControlEntry> controls_;
+  std::vector<BuiltControl> controls_;
   std::vector<MenuEntry> systemMenu_;
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;

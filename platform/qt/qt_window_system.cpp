@@ -35,11 +35,11 @@ QtWindowSystem::QtWindowSystem() {
       QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
     }
   }
-  // The user is logging out: the main window hears it as the desktop asking
-  // it to close, so that work under way stops first.
+  // The user is logging out: the desktop's session manager asks the
+  // program once, and the main window hears it.
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QObject::connect(application, &QGuiApplication::commitDataRequest, application, [] {
-      if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_CLOSE);
+      if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_QUERYENDSESSION);
     });
   }
 }
@@ -92,26 +92,19 @@ void QtWindowSystem::EndModalLoop(CDialog& dialog, int result) {
   if (DialogWindow* window = WindowOf(&dialog)) window->EndModalLoop(result);
 }
 
-void QtWindowSystem::DefaultProcessing(CWnd& window, const Message& message) {
-  if (message.message == WM_CLOSE) {
-    if (IsWindowEnabled(window)) window.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
-    return;
-  }
-  if (message.message != WM_SYSCOMMAND) return;
+bool QtWindowSystem::DefaultProcessing(CWnd& window, const Message& message) {
+  if (message.message != WM_SYSCOMMAND) return false;
   DialogWindow* dialog = WindowOf(&window);
-  if (dialog == nullptr) return;
+  if (dialog == nullptr) return false;
   switch (static_cast<UINT>(message.wParam) & 0xFFF0) {
-    case SC_CLOSE:
-      dialog->Dialog().SendMessage(WM_COMMAND, MakeCommandParam(IDCANCEL, BN_CLICKED));
-      break;
     case SC_MINIMIZE:
       dialog->showMinimized();
-      break;
+      return true;
     case SC_RESTORE:
       dialog->showNormal();
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 

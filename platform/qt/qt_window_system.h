@@ -27,7 +27,7 @@ class QtWindowSystem : public WindowSystem {
 
   int RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) override;
   void EndModalLoop(CDialog& dialog, int result) override;
-  void DefaultProcessing(CWnd& window, const Message& message) override;
+  bool DefaultProcessing(CWnd& window, const Message& message) override;
   bool IsIconic(const CWnd& window) const override;
   bool IsWindowEnabled(const CWnd& window) const override;
   CRect GetClientRect(const CWnd& window) const override;

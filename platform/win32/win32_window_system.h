@@ -1,8 +1,9 @@
-// The window system on Win32: dialogs made by the system's dialog manager
-// from templates built from the program's data and run in a modal loop of
-// the backend's own (so that a dialog may start hidden), the real system
-// menu, the common dialogs and MessageBoxW. Messages reach the dialogs only
-// through CWnd::SendMessage, as on every backend.
+// The window system on Win32: routes each framework call to the open
+// dialog it is for (DialogBinding: the dialog manager runs it, from a
+// template built from the program's data, in a modal loop of the backend's
+// own so that a dialog may start hidden), to the system's controls, and to
+// the boxes and common dialogs (common_dialogs_win32.h). Messages reach the
+// dialogs only through CWnd::SendMessage, as on every backend.
 #pragma once
 
 #include <mutex>
@@ -10,7 +11,11 @@
 
 #include "framework/cstring.h"
 #include "framework/window_system.h"
+#include "platform/win32/api/dialog_manager_api.h"
 #include "platform/win32/api/window_api.h"
+#include "platform/win32/message_deliveries.h"
+
+class DialogBinding;
 
 class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
  public:
@@ -28,7 +33,7 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
 
   int RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) override;
   void EndModalLoop(CDialog& dialog, int result) override;
-  void DefaultProcessing(CWnd& window, const Message& message) override;
+  bool DefaultProcessing(CWnd& window, const Message& message) override;
   bool PostMessage(CWnd& dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
   void SetTimer(CWnd& dialog, UINT id, UINT elapseMs) override;
   void KillTimer(CWnd& dialog, UINT id) override;
@@ -60,24 +65,7 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   std::optional<CString> BrowseForFolder(CWnd* owner, const FolderRequest& request) override;
 
  private:
-  class DialogBinding;
-  // A message the dialog manager is handing to a dialog right now: its
-  // default handling, if the handler asks for it, is the dialog manager's,
-  // once the handler has returned.
-  struct Delivery {
-    WindowHandle window;
-    Message message;
-    bool defaultWanted = false;
-    bool painted = false;
-  };
-
   bool OnHelpKey(WindowHandle window) override;
-  // Help is the main window's command, whichever dialog has the focus.
-  static void SendHelpCommand();
-  std::intptr_t Deliver(CDialog& dialog, WindowHandle window, const Message& message, bool& handled);
-  // Tells the user that a name the system gave cannot be used, and why.
-  void RefuseName(CWnd* owner, const std::wstring& name);
-  std::optional<CString> Accept(CWnd* owner, const std::optional<std::wstring>& name);
 
   DialogBinding* BindingOf(const CWnd* dialog) const;
 
@@ -85,6 +73,6 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   // threads; the window's thread alone changes them.
   mutable std::mutex dialogsMutex_;
   std::vector<DialogBinding*> dialogs_;  // open dialogs, innermost last
-  std::vector<Delivery*> deliveries_;    // nested deliveries, innermost last
+  MessageDeliveries deliveries_;
   std::vector<CString> startFiles_;
 };

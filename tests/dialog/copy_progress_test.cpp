@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/convert_texts.h"
-#include "convert/copy_progress_dlg.h"
+#include "app/convert_texts.h"
+#include "app/copy_progress_dlg.h"
 #include "convert/copy_progress_texts.h"
 #include "tests/support/held_copy.h"
 #include "tests/support/main_dialog_fixture.h"
@@ -206,12 +206,14 @@ TEST_F(CopyProgressWindow, CancelRemovesOnlyWhatTheRunHandled) {
   EXPECT_EQ(Files(), Expect({"a", "c", "added"}));
 }
 
-// Ending the program during a copy cancels it first; a copy that completes
-// all the same is not announced, as a box would only hold up the exit.
+// Ending the program during a copy (the close box, or the end of the
+// user's session) cancels it first; a copy that completes all the same is
+// not announced, as a box would only hold up the exit.
 struct EndCase {
   const char* name;
   Hold hold;
   DWORD result;
+  void (*end)(ScriptedWindowSystem&, CDialog&);
 };
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
@@ -223,7 +225,7 @@ TEST_P(EndingTheProgram, DuringACopyStopsItFirstAndShowsNoBox) {
   copy.Plan({GetParam().hold, Hold::kNone});
   WhileHeld([&](CDialog& progress) {
     ws.AdvanceTime(700);
-    ws.CloseRequest(dlg);
+    GetParam().end(ws, dlg);
     // The program waits for the copy to stop before it ends.
     EXPECT_FALSE(ws.Window(dlg).endResult.has_value());
     EXPECT_TRUE(ws.IsOpen(progress));
@@ -238,9 +240,13 @@ TEST_P(EndingTheProgram, DuringACopyStopsItFirstAndShowsNoBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, EndingTheProgram,
-                         ::testing::Values(EndCase{"stopped", Hold::kUntilReleased, ERROR_REQUEST_ABORTED},
+                         ::testing::Values(EndCase{"stopped", Hold::kUntilReleased, ERROR_REQUEST_ABORTED,
+                                                   [](ScriptedWindowSystem& ws, CDialog& d) { ws.CloseRequest(d); }},
                                            EndCase{"complete_anyway", Hold::kUntilReleasedIgnoringCancel,
-                                                   ERROR_SUCCESS}),
+                                                   ERROR_SUCCESS,
+                                                   [](ScriptedWindowSystem& ws, CDialog& d) { ws.CloseRequest(d); }},
+                                           EndCase{"session_ends", Hold::kUntilReleased, ERROR_REQUEST_ABORTED,
+                                                   [](ScriptedWindowSystem& ws, CDialog& d) { ws.EndSession(d); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The window's loop can end before the copy's last word, as a quit message

@@ -106,27 +106,20 @@ void ScriptedWindowSystem::EndModalLoop(CDialog& dialog, int result) {
   if (IsOpen(dialog)) Window(dialog).endResult = result;
 }
 
-void ScriptedWindowSystem::DefaultProcessing(CWnd& window, const Message& message) {
+bool ScriptedWindowSystem::DefaultProcessing(CWnd& window, const Message& message) {
   defaultProcessed.push_back(message);
-  if (message.message == WM_CLOSE) {
-    if (Enabled(&window)) window.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
-    return;
-  }
-  if (message.message != WM_SYSCOMMAND) return;
+  if (message.message != WM_SYSCOMMAND) return false;
   auto* dialog = dynamic_cast<CDialog*>(&window);
-  if (dialog == nullptr) return;
+  if (dialog == nullptr) return false;
   switch (static_cast<UINT>(message.wParam) & 0xFFF0) {
-    case SC_CLOSE:
-      dialog->SendMessage(WM_COMMAND, MakeCommandParam(IDCANCEL, BN_CLICKED));
-      break;
     case SC_MINIMIZE:
       Minimize(*dialog);
-      break;
+      return true;
     case SC_RESTORE:
       Restore(*dialog);
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 
@@ -164,9 +157,7 @@ void ScriptedWindowSystem::PressEnter(CDialog& dialog) {
 
 void ScriptedWindowSystem::PressEscape(CDialog& dialog) { Command(dialog, IDCANCEL); }
 
-void ScriptedWindowSystem::PressF1(CDialog& /*dialog*/) {
-  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MakeCommandParam(ID_HELP, 0));
-}
+void ScriptedWindowSystem::PressF1(CDialog& dialog) { dialog.SendMessage(WM_HELP); }
 
 ScriptedWindowSystem::WindowModel& ScriptedWindowSystem::Window(const CWnd& dialog) {
   const auto it = windows_.find(&dialog);
@@ -342,6 +333,7 @@ std::optional<CString> ScriptedWindowSystem::BrowseForFolder(CWnd* owner, const 
 }
 
 void ScriptedWindowSystem::CloseRequest(CDialog& dialog) { dialog.SendMessage(WM_CLOSE); }
+void ScriptedWindowSystem::EndSession(CDialog& dialog) { dialog.SendMessage(WM_QUERYENDSESSION); }
 
 void ScriptedWindowSystem::AdvanceTime(int milliseconds) {
   const long long end = now_ + milliseconds;

@@ -124,6 +124,8 @@ class ScriptedWindowSystem : public WindowSystem {
   // The desktop asks to close the dialog's window (close box, the panel's
   // window list, logging out), whether the window is enabled or not.
   void CloseRequest(CDialog& dialog);
+  // The user's session is ending (logging out): WM_QUERYENDSESSION.
+  void EndSession(CDialog& dialog);
 
   // Creates the dialog's window without a modal loop: init, then (unless told
   // otherwise) the first paint.
@@ -163,7 +165,7 @@ class ScriptedWindowSystem : public WindowSystem {
   // --- WindowSystem ---
   int RunModalDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, CWnd* owner) override;
   void EndModalLoop(CDialog& dialog, int result) override;
-  void DefaultProcessing(CWnd& window, const Message& message) override;
+  bool DefaultProcessing(CWnd& window, const Message& message) override;
   bool IsIconic(const CWnd& window) const override;
   bool IsWindowEnabled(const CWnd& window) const override;
   CRect GetClientRect(const CWnd& window) const override;

@@ -31,11 +31,11 @@ TEST_F(Win32MainDialog, ControlsOfTheMainDialogAreTheTemplates) {
     EXPECT_LE(std::abs((window.left + window.right) - (work.left + work.right)), 2);
     EXPECT_LE(std::abs((window.top + window.bottom) - (work.top + work.bottom)), 2);
     // Icon 130 as the caption's large and small icon and as the drag icon.
-    const IconSize big = IconSizeOf(SendToWindow(main, 0x007F /* WM_GETICON */, 1 /* ICON_BIG */));
+    const IconSize big = IconSizeOf(SendTo(main, 0x007F /* WM_GETICON */, 1 /* ICON_BIG */));
     EXPECT_EQ(big.width, 32);
     EXPECT_EQ(big.height, 32);
-    EXPECT_GT(IconSizeOf(SendToWindow(main, 0x007F, 0 /* ICON_SMALL */)).width, 0);
-    EXPECT_EQ(IconSizeOf(SendToWindow(main, 0x0037 /* WM_QUERYDRAGICON */)).width, 32);
+    EXPECT_GT(IconSizeOf(SendTo(main, 0x007F, 0 /* ICON_SMALL */)).width, 0);
+    EXPECT_EQ(IconSizeOf(SendTo(main, 0x0037 /* WM_QUERYDRAGICON */)).width, 32);
     // The focus starts on the first tab stop, the file list.
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(main) == DialogItem(main, IDC_FILE_LIST); }));
   });
@@ -129,7 +129,7 @@ TEST_F(Win32MainDialog, OpenFileDialogSettings) {
     WindowHandle types = DialogItem(fileDialog, 0x0470);
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(TextOf(types), "all(*.*)");
-    EXPECT_EQ(SendToWindow(types, 0x0146 /* CB_GETCOUNT */), 1);
+    EXPECT_EQ(SendTo(types, 0x0146 /* CB_GETCOUNT */), 1);
     WindowHandle folder = DialogItem(fileDialog, 0x0471);
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(TextOf(folder), "mydata");

@@ -255,3 +255,7 @@ void CloseEverything(const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
+
+std::intptr_t SendTo(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  return SendMessageW(window, message, wParam, lParam);
+}

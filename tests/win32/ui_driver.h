@@ -74,6 +74,8 @@ WindowHandle FocusOf(WindowHandle window);
 void Click(WindowHandle button);                         // posts BM_CLICK
 void PostCommand(WindowHandle dialog, int id);           // WM_COMMAND, BN_CLICKED
 void PostSysCommand(WindowHandle window, unsigned id);   // WM_SYSCOMMAND
+// SendMessageW: a message answered by the window's thread.
+std::intptr_t SendTo(WindowHandle window, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 void Repaint(WindowHandle window);                       // invalidates the whole window
 void PostMessageTo(WindowHandle window, unsigned message, std::uintptr_t wParam);
 // A real key press and release, through the system's input queue to the

@@ -34,8 +34,6 @@ class FileDropRegistration {
   FileDropRegistration(const FileDropRegistration&) = delete;
   FileDropRegistration& operator=(const FileDropRegistration&) = delete;
 
-  bool Registered() const { return target_ != nullptr; }
-
  private:
   WindowHandle window_;
   void* target_ = nullptr;

@@ -1,14 +1,12 @@
-// Windows, dialogs, controls, menus, painting and icons of the system, one
+// Windows, controls, menus, painting and icons of the system, one
 // thin call each. Plain C++ types only: see the header rule in
 // CMakeLists.txt. HWND__*, HICON__* and HDC__* are what <windows.h> calls
 // HWND, HICON and HDC.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 struct HWND__;
 struct HICON__;
@@ -29,63 +27,11 @@ struct PixelRect {
 // only the folder chooser and drops need, is started on first use.
 void StartUserInterface();
 
-// Receives the messages of a dialog the dialog manager runs.
-class DialogProcedure {
- public:
-  virtual ~DialogProcedure() = default;
-  // True when the message was handled; result is then its value.
-  virtual bool OnDialogMessage(WindowHandle dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                               std::intptr_t& result) = 0;
-};
-
-// Makes a dialog's window from an in-memory template through the dialog
-// manager (CreateDialogIndirectParamW), which delivers WM_INITDIALOG before
-// it returns; nullptr when it cannot be made. The window is shown only if
-// the template has WS_VISIBLE.
-WindowHandle CreateDialogWindow(const std::vector<std::uint16_t>& dialogTemplate, WindowHandle owner,
-                                DialogProcedure& procedure);
-// A dialog's modal loop, the dialog manager's way (message filter hooks,
-// then IsDialogMessageW): runs until ended() holds, checked before each
-// message, or until the window is gone. False when it stopped for WM_QUIT,
-// which it puts back for the loop outside.
-bool RunModalLoop(WindowHandle dialog, const std::function<bool()>& ended);
-// Wakes the loop that waits for the window's thread's next message.
-void WakeModalLoop(WindowHandle dialog);
-void DestroyDialogWindow(WindowHandle dialog);
-
-// The message that stands for a message the program posted (a message of
-// this program's own, registered with the system).
-unsigned PostedMessageId();
-// The message that tells a dialog that files have come from outside for it
-// (kFilesArrived), or that it may now start taking drops (kAcceptDrops).
-unsigned FilesMessageId();
-inline constexpr std::uintptr_t kFilesArrived = 0;
-inline constexpr std::uintptr_t kAcceptDrops = 1;
 // PostMessageW: false when the window is gone or its queue is full.
 bool PostToWindow(WindowHandle window, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 void StartTimer(WindowHandle window, unsigned id, unsigned elapseMs);
 void StopTimer(WindowHandle window, unsigned id);
 
-// F1 in the dialog manager's modal loops. The loop reads a key before the
-// dialog manager does (WH_MSGFILTER), which is where help is looked for.
-class HelpKeyListener {
- public:
-  virtual ~HelpKeyListener() = default;
-  // F1 without Shift, Ctrl or Alt, for window. True: taken, not passed on.
-  virtual bool OnHelpKey(WindowHandle window) = 0;
-};
-// While a watch is on, this thread's dialog loops tell listener of F1.
-class HelpKeyWatch {
- public:
-  explicit HelpKeyWatch(HelpKeyListener& listener);
-  ~HelpKeyWatch();
-  HelpKeyWatch(const HelpKeyWatch&) = delete;
-  HelpKeyWatch& operator=(const HelpKeyWatch&) = delete;
-
- private:
-  void* hook_;
-  HelpKeyListener* previous_;
-};
 // The window's own default handling, bypassing its dialog procedure.
 std::intptr_t DefaultWindowProcedure(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                      std::intptr_t lParam);
@@ -110,7 +56,6 @@ int SystemMetric(int index);
 bool NoModifierKeyDown();
 std::wstring WindowText(WindowHandle window);
 void SetText(WindowHandle window, const std::wstring& text);
-std::intptr_t SendToWindow(WindowHandle window, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 // Marks the window's face as painted, for a paint nobody drew.
 void ValidateWhole(WindowHandle window);
 

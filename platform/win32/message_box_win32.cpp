@@ -1,0 +1,16 @@
+#include "framework/win_app.h"
+#include "platform/win32/common_dialogs_win32.h"
+#include "platform/win32/focus_keeper.h"
+#include "platform/win32/wide_text.h"
+
+int ShowOwnedMessageBox(WindowHandle owner, const CString& text, const CString& caption, UINT type) {
+  const FocusKeeper focus(owner);
+  return ShowMessageBox(owner, ToWideForDisplay(text.bytes()), ToWideForDisplay(caption.bytes()), type);
+}
+
+void RefuseUnrepresentableName(WindowHandle owner, const std::wstring& name) {
+  const CString text(u8"この名前には、このシステムの文字コードで表せない文字が含まれているため、使えません。");
+  const FocusKeeper focus(owner);
+  ShowMessageBox(owner, ToWideForDisplay(text.bytes()) + L"\n\n" + name, ToWideForDisplay(AfxGetAppName().bytes()),
+                 MB_OK | MB_ICONEXCLAMATION);
+}
