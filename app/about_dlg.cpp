@@ -6,5 +6,3 @@ const MessageMap<CAboutDlg> CAboutDlg::messageMap{&CDialog::messageMap};
 const MessageMapBase& CAboutDlg::GetMessageMap() const { return messageMap; }
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
-
-void CAboutDlg::DoDataExchange(CDataExchange* /*pDX*/) {}

@@ -10,7 +10,4 @@ class CAboutDlg : public CDialog {
 
   const MessageMapBase& GetMessageMap() const override;
   static const MessageMap<CAboutDlg> messageMap;
-
- protected:
-  void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -9,9 +9,6 @@ const MessageMap<CMainApp> CMainApp::messageMap{
 const MessageMapBase& CMainApp::GetMessageMap() const { return messageMap; }
 
 bool CMainApp::InitInstance() {
-  // The switches for hosting controls and for 3-D controls are obsolete: no
-  // dialog here hosts such a control, and every system we run on draws 3-D
-  // controls itself.
   CMainDlg dlg;
   m_pMainWnd = &dlg;
   dlg.DoModal();

@@ -5,6 +5,8 @@
 
 #include "rules/windows_names.h"
 
+namespace target_names {
+
 CString NormalizeExtension(const CString& typed, const CodePage& codePage) {
   if (typed.Find('.', 0, codePage) == 0) return typed;
   return CString(".") + typed;
@@ -73,3 +75,5 @@ std::optional<CString> DestinationPathFor(const CString& folder, const CString& 
   if (path.ReverseFindOneOf(PathSeparators(style), codePage) != folder.GetLength()) return std::nullopt;
   return path;
 }
+
+}  // namespace target_names

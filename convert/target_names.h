@@ -9,6 +9,10 @@
 #include "framework/cstring.h"
 #include "framework/services.h"
 
+// In a namespace of their own: the main dialog has an operation of the
+// same name as the extension rule, which applies it to its typed text.
+namespace target_names {
+
 // "." followed by the typed text, unless the text already begins with ".".
 CString NormalizeExtension(const CString& typed, const CodePage& codePage = ActiveCodePage());
 
@@ -44,3 +48,5 @@ bool IsWritableFileName(const CString& name, PathStyle style = kNativePathStyle,
 std::optional<CString> DestinationPathFor(const CString& folder, const CString& baseName, const CString& extension,
                                           PathStyle style = kNativePathStyle,
                                           const CodePage& codePage = ActiveCodePage());
+
+}  // namespace target_names

@@ -139,7 +139,7 @@ inline void CheckDestination(const Setting& s, const std::string& folder, const 
                              const std::string& extension) {
   const std::string where =
       "folder " + Escaped(folder) + ", source " + Escaped(source) + ", extension " + Escaped(extension);
-  const CString base = GetBaseName(CString(source), s.style, s.codePage);
+  const CString base = target_names::GetBaseName(CString(source), s.style, s.codePage);
   const std::string expectedBase = BaseName(source, s);
   if (base.bytes() != expectedBase) {
     Fail(s, "base name " + Escaped(base.bytes()) + ", expected " + Escaped(expectedBase) + ": " + where);
@@ -149,7 +149,7 @@ inline void CheckDestination(const Setting& s, const std::string& folder, const 
   const std::string joined = folder + PathSeparator(s.style) + name;
   const bool allowed = MayWrite(name, s) && LastSeparator(joined, s) == folder.size();
   const std::optional<CString> destination =
-      DestinationPathFor(CString(folder), base, CString(extension), s.style, s.codePage);
+      target_names::DestinationPathFor(CString(folder), base, CString(extension), s.style, s.codePage);
   if (destination.has_value() != allowed) {
     Fail(s, std::string(allowed ? "refused" : "allowed") + " the name " + Escaped(name) + ": " + where);
   }

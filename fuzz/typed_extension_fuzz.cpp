@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::Setting setting = fuzz::ReadSetting(data[0]);
   const std::string typed(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  const CString normalized = NormalizeExtension(CString(typed), setting.codePage);
+  const CString normalized = target_names::NormalizeExtension(CString(typed), setting.codePage);
   const std::string expected = !typed.empty() && typed[0] == '.' ? typed : "." + typed;
   if (normalized.bytes() != expected) {
     fuzz::Fail(setting, "typed " + fuzz::Escaped(typed) + " normalised to " + fuzz::Escaped(normalized.bytes()));

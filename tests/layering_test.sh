@@ -17,11 +17,24 @@ if [ -n "$bad" ]; then
   echo "$bad"
   exit 1
 fi
-# The framework knows nothing of the program itself.
-up=$(grep -rnE '#[[:space:]]*include[[:space:]]+"(app|convert)/' framework)
+# Each layer sees only the layers below it: app/ over convert/ over
+# framework/ over rules/.
+up=$( (grep -rnE '#[[:space:]]*include[[:space:]]+"app/' convert framework rules
+  grep -rnE '#[[:space:]]*include[[:space:]]+"convert/' framework rules) 2>/dev/null)
 if [ -n "$up" ]; then
-  echo "The framework includes the program:"
+  echo "These includes run back up the layers:"
   echo "$up"
+  exit 1
+fi
+# The rules both systems share are plain C++: standard headers and each
+# other only, and none of the framework's Windows-like names, so that the
+# Win32 system layer may include them beside <windows.h>.
+rules=$( (grep -rnE '^[[:space:]]*#[[:space:]]*include' rules |
+  grep -vE '#[[:space:]]*include[[:space:]]+("rules/[^"]+"|<[a-z_]+>)'
+  grep -rnE '\b(DWORD|UINT|BOOL|WPARAM|LPARAM|HICON|ERROR_[A-Z_]+)\b' rules) 2>/dev/null)
+if [ -n "$rules" ]; then
+  echo "These lines of rules/ reach past the standard library or use a Windows-like name:"
+  echo "$rules"
   exit 1
 fi
 # On Win32, <windows.h> and the framework's names never meet in one file
@@ -35,15 +48,11 @@ if [ -d platform/win32 ]; then
     grep -vE '^platform/win32/api/[^/]+(\.cpp|_internal\.h)$')
   internal=$(grep -rlE '#[[:space:]]*include[[:space:]]+"[^"]*_internal\.h"' app convert framework platform tests bench 2>/dev/null |
     grep -vE '^platform/win32/api/[^/]+(\.cpp|_internal\.h)$')
-  # rules/windows_names.h is the one exception: the Windows name rules,
-  # plain C++ that both sides apply, without a name of its own that clashes.
-  framework=$(grep -HE '#[[:space:]]*include[[:space:]]+"framework/' platform/win32/api/* 2>/dev/null |
-    grep -vE '"rules/windows_names\.h"' | cut -d: -f1)
-  clash=$(grep -nE '#[[:space:]]*include[[:space:]]+"|\b(DWORD|UINT|BOOL|ERROR_[A-Z_]+)\b' rules/windows_names.h)
-  if [ -n "$system$internal$framework$clash" ]; then
+  framework=$(grep -lE '#[[:space:]]*include[[:space:]]+"framework/' platform/win32/api/* 2>/dev/null)
+  if [ -n "$system$internal$framework" ]; then
     echo "These Win32 files break the header rule of platform/win32/CMakeLists.txt:"
-    echo "$system$internal$framework$clash"
+    echo "$system$internal$framework"
     exit 1
   fi
 fi
-echo "layering: app/, convert/ and framework/ include only project and standard headers"
+echo "layering: app/ over convert/ over framework/ over rules/, and only project and standard headers"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/convert_texts.h"
+#include "app/convert_texts.h"
 #include "framework/services.h"
 #include "tests/support/main_dialog_fixture.h"
 #include "tests/support/temp_dir.h"

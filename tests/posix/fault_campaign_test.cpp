@@ -478,7 +478,7 @@ TEST_P(HostileRun, StaysInTheFolderLeavesSourcesAloneAndEnds) {
   HostileTree tree;
   // Should the name's first part be taken as a folder, let it exist, so that
   // a run that climbs out really gets out.
-  const std::string firstPart = "a" + NormalizeExtension(CString(extension.typed)).bytes();
+  const std::string firstPart = "a" + target_names::NormalizeExtension(CString(extension.typed)).bytes();
   const std::size_t slash = firstPart.find('/');
   if (slash != std::string::npos && slash > 0) fs::create_directories(tree.folder / firstPart.substr(0, slash));
   const auto before = Snapshot(tree.root.path(), {tree.folder, tree.sources / "vanish.v"});
@@ -508,7 +508,7 @@ TEST_P(HostileRun, StaysInTheFolderLeavesSourcesAloneAndEnds) {
   if (extension.copies) {
     // The run went on past the failures to the last entry, and the source
     // taken away while the first box was up was not copied.
-    const std::string ending = NormalizeExtension(CString(extension.typed)).bytes();
+    const std::string ending = target_names::NormalizeExtension(CString(extension.typed)).bytes();
     for (const char* base : {"a", "locked", "z"}) EXPECT_TRUE(Exists(tree.folder / (base + ending))) << base;
     EXPECT_FALSE(Exists(tree.folder / ("vanish" + ending)));
   } else {

@@ -13,7 +13,7 @@
 #include <atomic>
 #include <thread>
 
-#include "convert/copy_progress_dlg.h"
+#include "app/copy_progress_dlg.h"
 #include "probe_dialog.h"
 #include "qt_test_support.h"
 #include "tests/support/held_copy.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/copy_progress_dlg.h"
+#include "app/copy_progress_dlg.h"
 
 HeldCopy::HeldCopy() {
   SetCopyFunction([this](const CString& source, const CString& destination, bool failIfExists, CopyProgress* p) {

@@ -44,7 +44,7 @@ TEST_P(TargetNames, NormalizeExtension) {
       {"", "."},              {" ", ". "},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(NormalizeExtension(CString(row.typed), c.codePage), CString(row.normalized)) << "typed: " << row.typed;
+    EXPECT_EQ(target_names::NormalizeExtension(CString(row.typed), c.codePage), CString(row.normalized)) << "typed: " << row.typed;
   }
 }
 
@@ -67,7 +67,7 @@ TEST_P(TargetNames, BaseNameWindowsSeparator) {
       {"C:\\data/x.y/report.doc", "data/x"},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(GetBaseName(CString(row.path), PathStyle::kWindows, c.codePage), CString(row.base)) << row.path;
+    EXPECT_EQ(target_names::GetBaseName(CString(row.path), PathStyle::kWindows, c.codePage), CString(row.base)) << row.path;
   }
 }
 
@@ -90,7 +90,7 @@ TEST_P(TargetNames, BaseNamePosixSeparator) {
       {"/data/a\\b.txt", "a\\b"},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(GetBaseName(CString(row.path), PathStyle::kPosix, c.codePage), CString(row.base)) << row.path;
+    EXPECT_EQ(target_names::GetBaseName(CString(row.path), PathStyle::kPosix, c.codePage), CString(row.base)) << row.path;
   }
 }
 
@@ -100,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(CodePages, TargetNames, ::testing::ValuesIn(CodePages()
 TEST(TargetNamesCp932, TrailByte5CIsNotASeparator) {
   // A byte-wise search would cut at the 0x5C of 表 and leave "".
   const CString path("C:\\docs\\" + kHyou932 + ".txt");
-  EXPECT_EQ(GetBaseName(path, PathStyle::kWindows, CodePage::ShiftJis()), CString(kHyou932));
-  EXPECT_EQ(GetBaseName(path, PathStyle::kWindows, CodePage::SingleByte()), CString(""));
+  EXPECT_EQ(target_names::GetBaseName(path, PathStyle::kWindows, CodePage::ShiftJis()), CString(kHyou932));
+  EXPECT_EQ(target_names::GetBaseName(path, PathStyle::kWindows, CodePage::SingleByte()), CString(""));
   // 表 as the last character of a folder name.
   const CString folder("C:\\" + kHyou932 + "\\a.txt");
-  EXPECT_EQ(GetBaseName(folder, PathStyle::kWindows, CodePage::ShiftJis()), CString("a"));
+  EXPECT_EQ(target_names::GetBaseName(folder, PathStyle::kWindows, CodePage::ShiftJis()), CString("a"));
 }
 
 TEST(TargetNames, DestinationPath) {
@@ -123,7 +123,7 @@ TEST(TargetNames, DestinationPath) {
       {PathStyle::kPosix, "/out", "", ".txt", "/out/.txt"},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(MakeDestinationPath(row.folder, row.base, row.extension, row.style), CString(row.path)) << row.path;
+    EXPECT_EQ(target_names::MakeDestinationPath(row.folder, row.base, row.extension, row.style), CString(row.path)) << row.path;
   }
 }
 
@@ -146,14 +146,14 @@ TEST(TargetNames, PlainFileNames) {
       {PathStyle::kWindows, "a.txt", true},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(IsPlainFileName(CString(row.name), row.style, CodePage::Utf8()), row.plain) << row.name;
+    EXPECT_EQ(target_names::IsPlainFileName(CString(row.name), row.style, CodePage::Utf8()), row.plain) << row.name;
   }
   // A stray lead byte does not hide the separator after it.
-  EXPECT_FALSE(IsPlainFileName(CString("a\x81/x"), PathStyle::kPosix, CodePage::ShiftJis()));
-  EXPECT_EQ(GetBaseName(CString("/src/d\x81/a.txt"), PathStyle::kPosix, CodePage::ShiftJis()), CString("a"));
+  EXPECT_FALSE(target_names::IsPlainFileName(CString("a\x81/x"), PathStyle::kPosix, CodePage::ShiftJis()));
+  EXPECT_EQ(target_names::GetBaseName(CString("/src/d\x81/a.txt"), PathStyle::kPosix, CodePage::ShiftJis()), CString("a"));
   // In code page 932 the trail byte 0x5C of 表 is not a separator.
-  EXPECT_TRUE(IsPlainFileName(CString("a." + kHyou932), PathStyle::kWindows, CodePage::ShiftJis()));
-  EXPECT_FALSE(IsPlainFileName(CString("a." + kHyou932), PathStyle::kWindows, CodePage::SingleByte()));
+  EXPECT_TRUE(target_names::IsPlainFileName(CString("a." + kHyou932), PathStyle::kWindows, CodePage::ShiftJis()));
+  EXPECT_FALSE(target_names::IsPlainFileName(CString("a." + kHyou932), PathStyle::kWindows, CodePage::SingleByte()));
 }
 
 TEST(TargetNames, NamesTheCopyMayWrite) {
@@ -199,7 +199,7 @@ TEST(TargetNames, NamesTheCopyMayWrite) {
       {PathStyle::kWindows, CodePage::SingleByte(), kHyou932 + ".txt", false},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(IsWritableFileName(CString(row.name), row.style, row.codePage), row.writable)
+    EXPECT_EQ(target_names::IsWritableFileName(CString(row.name), row.style, row.codePage), row.writable)
         << row.name << (row.style == PathStyle::kWindows ? " (Windows)" : " (POSIX)");
   }
 }
@@ -207,7 +207,7 @@ TEST(TargetNames, NamesTheCopyMayWrite) {
 // Every entry of the Windows name rules, as the naming of a copy applies them.
 TEST(TargetNames, EveryWindowsNameRule) {
   for (const auto& row : windows_name_cases::kCases) {
-    EXPECT_EQ(IsWritableFileName(CString(row.name), PathStyle::kWindows, CodePage::Utf8()), row.writable) << row.name;
+    EXPECT_EQ(target_names::IsWritableFileName(CString(row.name), PathStyle::kWindows, CodePage::Utf8()), row.writable) << row.name;
   }
 }
 
@@ -234,7 +234,7 @@ TEST(TargetNames, DestinationOfOneFile) {
   };
   for (const auto& row : cases) {
     const std::optional<CString> destination =
-        DestinationPathFor(CString(row.folder), CString(row.base), CString(row.extension), row.style, row.codePage);
+        target_names::DestinationPathFor(CString(row.folder), CString(row.base), CString(row.extension), row.style, row.codePage);
     ASSERT_EQ(destination.has_value(), row.destination.has_value()) << row.folder << " " << row.base << row.extension;
     if (destination) {
       EXPECT_EQ(*destination, CString(*row.destination));

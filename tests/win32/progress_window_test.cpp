@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "convert/copy_progress_dlg.h"
+#include "app/copy_progress_dlg.h"
 #include "framework/resources.h"
 #include "framework/services.h"
 #include "res/resource.h"

@@ -1,13 +1,49 @@
 #include <optional>
 #include <vector>
 
+#include "app/convert_texts.h"
+#include "app/copy_progress_dlg.h"
 #include "app/main_dlg.h"
-#include "convert/convert_texts.h"
-#include "convert/copy_progress_dlg.h"
 #include "convert/target_names.h"
+#include "framework/file_dialog.h"
 #include "framework/services.h"
+#include "framework/win_app.h"
 
-void CMainDlg::NormalizeExtension() { m_strNewExt = ::NormalizeExtension(m_strExtInput); }
+void CMainDlg::OnConvert() {
+  UpdateData(true);
+  CListBox* presets = PresetList();
+  CListBox* files = FileList();
+  const int count = files->GetCount();
+  const int selection = presets->GetCurSel();
+
+  if (count == 0) {
+    MessageBox(kSelectExtensionOrFile);
+    return;
+  }
+  if (selection >= 0 && selection <= m_nPresetCount - 1) {
+    ChooseDestination();
+    return;
+  }
+  // Blanks count as an extension: the text is not trimmed or inspected.
+  if (m_strExtInput != CString("")) {
+    ChooseDestination();
+    return;
+  }
+  MessageBox(kSelectExtensionOrFile);
+}
+
+void CMainDlg::ChooseDestination() {
+  BROWSEINFO info;
+  info.hwndOwner = AfxGetMainWnd();
+  info.lpszTitle = kChooseFolderPrompt;
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  const std::optional<CString> folder = BrowseForFolder(info);
+  if (!folder) return;
+  m_strDestDir = *folder;
+  RunConversion();
+}
+
+void CMainDlg::NormalizeExtension() { m_strNewExt = target_names::NormalizeExtension(m_strExtInput); }
 
 void CMainDlg::RunConversion() {
   CString targetExtension;
@@ -41,12 +77,12 @@ void CMainDlg::RunConversion() {
 
   for (std::size_t index = 0; index < sources.size(); ++index) {
     const CString& source = sources[index];
-    const CString baseName = GetBaseName(source);
+    const CString baseName = target_names::GetBaseName(source);
     // A typed extension with a separator, or one making "." or "..", would
     // name a file outside the chosen folder, and on Windows "nul" or a
     // trailing "." another file than the one announced: such a copy fails
     // like any other.
-    const std::optional<CString> destination = DestinationPathFor(destinationFolder, baseName, targetExtension);
+    const std::optional<CString> destination = target_names::DestinationPathFor(destinationFolder, baseName, targetExtension);
     if (!destination) continue;
 
     CopyOutcome copy = CopyWithProgressWindow(this, source, *destination, true);

@@ -1,4 +1,4 @@
-#include "convert/copy_progress_dlg.h"
+#include "app/copy_progress_dlg.h"
 
 #include <utility>
 
@@ -51,7 +51,7 @@ const MessageMap<CCopyProgressDlg> CCopyProgressDlg::messageMap{
 const MessageMapBase& CCopyProgressDlg::GetMessageMap() const { return messageMap; }
 
 CCopyProgressDlg::CCopyProgressDlg(const CString& fileName, Job job, CWnd* parent)
-    : CDialog(IDD_COPY_PROGRESS, parent), m_strFileName(fileName), m_job(std::move(job)) {}
+    : CDialog(IDD_COPY_PROGRESS, parent), m_fileName(fileName), m_job(std::move(job)) {}
 
 CCopyProgressDlg::~CCopyProgressDlg() { StopCopy(); }
 
@@ -62,7 +62,7 @@ void CCopyProgressDlg::StopCopy() {
 
 bool CCopyProgressDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (CWnd* name = GetDlgItem(IDC_COPY_FILE)) name->SetWindowText(m_strFileName);
+  if (CWnd* name = GetDlgItem(IDC_COPY_FILE)) name->SetWindowText(m_fileName);
   if (auto* bar = static_cast<CProgressCtrl*>(GetDlgItem(IDC_COPY_BAR))) bar->SetRange32(0, kBarRange);
   if (CWnd* time = GetDlgItem(IDC_COPY_TIME)) time->SetWindowText(TimeLeftText(std::nullopt));
   // Hidden until the copy has run for a while; modal all the same, so the
@@ -71,7 +71,7 @@ bool CCopyProgressDlg::OnInitDialog() {
   SetTimer(kShowTimer, kShowAfterMs);
   m_started = std::chrono::steady_clock::now();
   m_worker = std::thread([this] {
-    m_dwResult = m_job(this);
+    m_result = m_job(this);
     // The last word from this thread: the dialog ends only on it, so no
     // message of this copy can reach a later dialog.
     PostMessage(WM_COPY_DONE);
@@ -94,7 +94,7 @@ void CCopyProgressDlg::OnCopyProgress(UINT /*wParam*/, LPARAM /*lParam*/) {
 }
 
 void CCopyProgressDlg::ShowFigures() {
-  if (m_bCancelled) return;
+  if (m_cancelled) return;
   const std::uint64_t done = m_done;
   const std::uint64_t total = m_total;
   if (CWnd* bytes = GetDlgItem(IDC_COPY_BYTES)) bytes->SetWindowText(BytesDoneText(done, total));
@@ -114,9 +114,9 @@ void CCopyProgressDlg::OnTimer(UINT id, LPARAM /*lParam*/) {
 
 void CCopyProgressDlg::OnCopyDone(UINT /*wParam*/, LPARAM /*lParam*/) {
   if (m_worker.joinable()) m_worker.join();
-  m_bFinished = true;
+  m_finished = true;
   KillTimer(kShowTimer);
-  EndDialog(m_dwResult == ERROR_REQUEST_ABORTED ? IDCANCEL : IDOK);
+  EndDialog(m_result == ERROR_REQUEST_ABORTED ? IDCANCEL : IDOK);
 }
 
 // Enter, with the focus nowhere else, must not close the window over a
@@ -127,12 +127,12 @@ void CCopyProgressDlg::OnOK() {}
 // report, and the window closes when it has.
 void CCopyProgressDlg::OnCancel() {
   m_stop = true;
-  if (m_bCancelled) return;
-  m_bCancelled = true;
+  if (m_cancelled) return;
+  m_cancelled = true;
   if (CWnd* time = GetDlgItem(IDC_COPY_TIME)) time->SetWindowText(CString(kCancellingText));
 }
 
 void CCopyProgressDlg::OnOwnerClose() {
-  m_bEndRequested = true;
+  m_endRequested = true;
   OnCancel();
 }

@@ -44,10 +44,10 @@ class CCopyProgressDlg : public CDialog, private CopyProgress {
   // Result().
   void StopCopy();
   // Whether the window ended on the copy's own last message.
-  bool Finished() const { return m_bFinished; }
-  DWORD Result() const { return m_dwResult; }
-  bool Cancelled() const { return m_bCancelled; }
-  bool EndRequested() const { return m_bEndRequested; }
+  bool Finished() const { return m_finished; }
+  DWORD Result() const { return m_result; }
+  bool Cancelled() const { return m_cancelled; }
+  bool EndRequested() const { return m_endRequested; }
 
   static constexpr UINT kShowTimer = 1;
   static constexpr UINT kShowAfterMs = 500;
@@ -68,13 +68,13 @@ class CCopyProgressDlg : public CDialog, private CopyProgress {
   bool OnProgress(std::uint64_t bytesDone, std::uint64_t bytesTotal) override;
   void ShowFigures();
 
-  CString m_strFileName;
+  CString m_fileName;
   Job m_job;
   std::thread m_worker;
-  DWORD m_dwResult = ERROR_SUCCESS;
-  bool m_bEndRequested = false;
-  bool m_bCancelled = false;
-  bool m_bFinished = false;
+  DWORD m_result = ERROR_SUCCESS;
+  bool m_endRequested = false;
+  bool m_cancelled = false;
+  bool m_finished = false;
   std::chrono::steady_clock::time_point m_started;
   std::atomic<std::uint64_t> m_done{0};
   std::atomic<std::uint64_t> m_total{0};
