@@ -1,9 +1,25 @@
-// Lookup of the program's resources by number. The resource data lives in res/.
+// The program's resources by number: its dialog templates, string table and
+// icons. The framework does not hold them; it is handed them at start, as it
+// is handed its window system.
 #pragma once
 
 #include "framework/dialog_template.h"
 
-// nullptr when the program holds no such resource.
+class Resources {
+ public:
+  virtual ~Resources() = default;
+  // nullptr when the program holds no such resource.
+  virtual const DialogTemplate* DialogTemplateById(UINT id) const = 0;
+  virtual const char8_t* StringById(UINT id) const = 0;
+  virtual HICON IconById(UINT id) const = 0;
+};
+
+// The resources in use, installed before the application runs; nullptr
+// takes them away again.
+void AfxSetResources(const Resources* resources);
+
+// Lookups in the installed resources: nullptr when the program holds no
+// such resource, or none are installed.
 const DialogTemplate* FindDialogTemplate(UINT id);
 const char8_t* FindStringResource(UINT id);
 HICON FindIconResource(UINT id);

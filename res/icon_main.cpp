@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/resources.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
 
 namespace {
@@ -79,4 +79,4 @@ const IconResource kMainIcon{IDI_MAIN, kSize, kSize, kPalette, kPixels.data(), k
 
 }  // namespace
 
-HICON FindIconResource(UINT id) { return id == IDI_MAIN ? &kMainIcon : nullptr; }
+HICON ProgramResources::IconById(UINT id) const { return id == IDI_MAIN ? &kMainIcon : nullptr; }

@@ -2,7 +2,7 @@
 // and the string table.
 #include <array>
 
-#include "framework/resources.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
 #include "res/version_record.h"
 
@@ -100,14 +100,14 @@ constexpr StringEntry kStrings[] = {
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(UINT id) {
+const DialogTemplate* ProgramResources::DialogTemplateById(UINT id) const {
   if (id == IDD_MAIN) return &kMainDialog;
   if (id == IDD_ABOUTBOX) return &kAboutBox;
   if (id == IDD_COPY_PROGRESS) return &kCopyProgress;
   return nullptr;
 }
 
-const char8_t* FindStringResource(UINT id) {
+const char8_t* ProgramResources::StringById(UINT id) const {
   for (const StringEntry& entry : kStrings) {
     if (entry.id == id) return entry.text;
   }

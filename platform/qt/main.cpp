@@ -10,6 +10,7 @@
 #include "platform/qt/command_line.h"
 #include "platform/qt/icon_image.h"
 #include "platform/qt/qt_window_system.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
 
 int main(int argc, char* argv[]) {
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
   if (toolkitTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&toolkitTexts);
   }
+  const ProgramResources resources;
+  AfxSetResources(&resources);
   // Boxes without an owner show the program's icon in their title bar too.
   QApplication::setWindowIcon(QIcon(IconPixmap(FindIconResource(IDI_MAIN))));
 
@@ -37,5 +40,6 @@ int main(int argc, char* argv[]) {
   AfxSetWindowSystem(&windowSystem);
   const int exitCode = AfxWinMain();
   AfxSetWindowSystem(nullptr);
+  AfxSetResources(nullptr);
   return exitCode;
 }

@@ -1,6 +1,7 @@
 // Tolvane on Win32: the program itself is the application object and its
 // dialogs; this file only sets up the system under it.
 #include "framework/code_page.h"
+#include "framework/resources.h"
 #include "framework/win_app.h"
 #include "framework/window_system.h"
 #include "platform/win32/api/text_api.h"
@@ -8,12 +9,15 @@
 #include "platform/win32/code_page_win32.h"
 #include "platform/win32/command_line_win32.h"
 #include "platform/win32/win32_window_system.h"
+#include "res/program_resources.h"
 
 int main() {
   // The program's text is in the system's active code page: UTF-8 under
   // the program's manifest, the system's own where that is not honoured.
   SetActiveCodePage(CodePageFromSystem(SystemCodePage()));
   StartUserInterface();
+  const ProgramResources resources;
+  AfxSetResources(&resources);
   Win32WindowSystem windowSystem;
   // Files named on the command line (by Explorer too, for files dropped
   // on the program or sent to it) are listed as if dropped on its window.
@@ -21,5 +25,6 @@ int main() {
   AfxSetWindowSystem(&windowSystem);
   const int exitCode = AfxWinMain();
   AfxSetWindowSystem(nullptr);
+  AfxSetResources(nullptr);
   return exitCode;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/resources.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
 
 namespace {
@@ -49,7 +49,7 @@ bool WriteStrings(const char* path) {
          "#pragma code_page(65001)\n"
          "STRINGTABLE\nBEGIN\n";
   for (UINT id = 0; id <= 0xFFFF; ++id) {
-    if (const char8_t* text = FindStringResource(id)) out << "  " << id << ", " << Quoted(text) << "\n";
+    if (const char8_t* text = ProgramResources().StringById(id)) out << "  " << id << ", " << Quoted(text) << "\n";
   }
   out << "END\n";
   return static_cast<bool>(out);
@@ -118,7 +118,7 @@ int main(int argc, char* argv[]) {
     std::fputs("usage: export_resources STRINGS.rc ICON.ico\n", stderr);
     return 2;
   }
-  const IconResource* icon = FindIconResource(IDI_MAIN);
+  const IconResource* icon = ProgramResources().IconById(IDI_MAIN);
   if (icon == nullptr || !WriteStrings(argv[1]) || !WriteIcon(argv[2], *icon)) {
     std::fputs("export_resources: cannot write the resources\n", stderr);
     return 1;

@@ -1,0 +1,11 @@
+#include "framework/resources.h"
+
+namespace {
+const Resources* g_resources = nullptr;
+}  // namespace
+
+void AfxSetResources(const Resources* resources) { g_resources = resources; }
+
+const DialogTemplate* FindDialogTemplate(UINT id) { return g_resources ? g_resources->DialogTemplateById(id) : nullptr; }
+const char8_t* FindStringResource(UINT id) { return g_resources ? g_resources->StringById(id) : nullptr; }
+HICON FindIconResource(UINT id) { return g_resources ? g_resources->IconById(id) : nullptr; }
