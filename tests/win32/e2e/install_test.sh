@@ -7,10 +7,15 @@
 #    the installed program starts and shows its window; a silent uninstall
 #    (/x /qn) removes the files, the folder, the shortcut and the entry;
 #  - the portable zip unpacks into one folder from which the program runs,
-#    wherever that folder is.
+#    wherever that folder is;
+#  - upgrades, with two packages made here from the installer's source
+#    with two versions: the newer over the older leaves one entry, with
+#    the new version, the program and each shortcut once; the older over
+#    the newer, and the same version again, are refused with a message and
+#    change nothing; uninstalling after the upgrade leaves nothing.
 # What was installed is checked, never only an exit code: an installer can
 # "succeed" while installing nothing.
-# Usage: install_test.sh <msi> <zip> <version> <win_probe.exe> <artifact folder>
+# Usage: install_test.sh <msi> <zip> <version> <win_probe.exe> <artifact folder> <installer source (.wxs.in)>
 source "$(dirname "$0")/wine_desktop.sh"
 
 msi=$1
@@ -18,6 +23,7 @@ zip=$2
 version=$3
 probe_exe=$4
 artifacts=$5
+wxs_source=$6
 MAIN="Tolvane/1001"
 
 # Starts the program at Windows path $1, waits for its main window, ends it
@@ -91,11 +97,102 @@ runs_and_shows 'C:\Program Files\Tolvane\Tolvane.exe' installed_program
 # From anywhere, as unpacked.
 runs_and_shows "$(windows_path "$portable/$folder/Tolvane.exe")" portable_program
 
-wine_tool msiexec /x "$(windows_path "$msi")" /qn /l*v "$(windows_path "$artifacts/uninstall.log")" ||
-  fail "the silent uninstall ended with $? (its log: $artifacts/uninstall.log)"
-[ ! -e "$installed" ] || fail "uninstall left $(find "$installed" | tr '\n' ' ')"
-[ -z "$(shortcuts)" ] || fail "uninstall left the shortcut $(shortcuts)"
-[ -z "$(send_to)" ] || fail "uninstall left the Send to shortcut $(send_to)"
-read_uninstall_entries
-! grep -q 'DisplayName *REG_SZ *Tolvane$' <<<"$entries" || fail "uninstall left the Apps & features entry: $entries"
+# Nothing of Tolvane is left: no file, folder, shortcut, entry or value.
+uninstalls() {
+  wine_tool msiexec /x "$(windows_path "$1")" /qn /l*v "$(windows_path "$artifacts/$2.log")" ||
+    fail "the silent uninstall ended with $? (its log: $artifacts/$2.log)"
+  [ ! -e "$installed" ] || fail "uninstall left $(find "$installed" | tr '\n' ' ')"
+  [ -z "$(shortcuts)" ] || fail "uninstall left the shortcut $(shortcuts)"
+  [ -z "$(send_to)" ] || fail "uninstall left the Send to shortcut $(send_to)"
+  read_uninstall_entries
+  ! grep -q 'DisplayName *REG_SZ *Tolvane$' <<<"$entries" || fail "uninstall left the Apps & features entry: $entries"
+  local key
+  for key in 'HKLM\Software\Tolvane' 'HKCU\Software\Tolvane'; do
+    ! wine_tool reg query "$key" >/dev/null 2>&1 || fail "uninstall left the registry key $key"
+  done
+}
+uninstalls "$msi" uninstall
+
+# --- Upgrades ---
+# Two packages of the same program that differ only in their version, made
+# as the build makes the installer: the version put into the source, then
+# wixl in a folder holding the three files (the unpacked zip is one).
+older=1.93
+newer=1.94
+# package_of VERSION NAME makes $e2e_tmp/NAME.msi.
+package_of() {
+  sed "s/@TOLVANE_VERSION@/$1/g" "$wxs_source" >"$e2e_tmp/$2.wxs"
+  (cd "$portable/$folder" && wixl -a x64 -o "$e2e_tmp/$2.msi" "$e2e_tmp/$2.wxs") || fail "wixl made no package of $1"
+}
+package_of $older older
+package_of $newer newer
+# The same version built again: a package of its own (a new product code).
+package_of $newer rebuilt
+
+# Each Tolvane entry of "Apps & features" as "key name version", one a line.
+tolvane_entries() {
+  read_uninstall_entries
+  awk '/^HKEY/ {key = $0} $1 == "DisplayName" {name[key] = $3} $1 == "DisplayVersion" {version[key] = $3}
+       END {for (k in name) if (name[k] == "Tolvane") print k, name[k], version[k]}' <<<"$entries"
+}
+# What an installation is made of, to compare before and after a refusal.
+installed_state() {
+  tolvane_entries
+  (cd "$drive_c" && find "Program Files/Tolvane" -type f -exec sha256sum {} + 2>/dev/null | sort)
+  shortcuts
+  send_to
+}
+# Installs silently; records the entries afterwards among the artifacts
+# and in the test's output.
+installs() {
+  local step=$2
+  wine_tool msiexec /i "$(windows_path "$1")" /qn /l*v "$(windows_path "$artifacts/$step.log")" ||
+    fail "$step: the silent install ended with $? (its log: $artifacts/$step.log)"
+  tolvane_entries | tee "$artifacts/$step.entries" | sed "s/^/$step: /"
+}
+# Exactly one entry, with version $1, and each shortcut once.
+one_installation_of() {
+  local listed
+  listed=$(tolvane_entries)
+  [ "$(wc -l <<<"$listed")" = 1 ] && [ "${listed##* }" = "$1" ] || fail "after $2, Apps & features lists: $listed"
+  holds_exactly "$installed" Tolvane.exe Tolvane.html LICENSE.txt
+  [ "$(shortcuts | wc -l)" = 1 ] || fail "after $2, Start-menu shortcuts: $(shortcuts)"
+  [ "$(send_to | wc -l)" = 1 ] || fail "after $2, Send to shortcuts: $(send_to)"
+}
+# A package the installed one makes refuse: with the installer's window
+# (no /qn) it says why, and fails once the message is taken in; nothing of
+# the installation changes.
+refuses() {
+  local step=$2 before message box status
+  before=$(installed_state)
+  wine_tool msiexec /i "$(windows_path "$1")" /l*v "$(windows_path "$artifacts/$step.log")" &
+  local installer=$!
+  # Wine's installer captions its message so; Windows' names the product.
+  await box "Install Failed"
+  message=$(probe text "Install Failed" 65535) || fail "$step: the message has no text"
+  echo "$step: refused with \"$message\""
+  grep -q "or a newer version is installed already" <<<"$message" || fail "$step: the installer said '$message'"
+  screenshot "$step"
+  xdotool key --clearmodifiers Return
+  installer_ended() { ! kill -0 "$installer" 2>/dev/null; }
+  wait_for 20 installer_ended || fail "$step: the installer did not end once its message was taken in"
+  wait "$installer"
+  status=$?
+  # 1603, a fatal error, seen as its last byte.
+  [ $status -eq $((1603 & 255)) ] || fail "$step: the refusing installer ended with $status"
+  [ "$(installed_state)" = "$before" ] || fail "$step changed the installation: $(installed_state)"
+  tolvane_entries | tee "$artifacts/$step.entries" | sed "s/^/$step: /"
+}
+
+installs "$e2e_tmp/older.msi" install_older
+one_installation_of $older "installing $older"
+installs "$e2e_tmp/newer.msi" upgrade
+one_installation_of $newer "the upgrade to $newer"
+runs_and_shows 'C:\Program Files\Tolvane\Tolvane.exe' upgraded_program
+refuses "$e2e_tmp/older.msi" older_over_newer
+refuses "$e2e_tmp/rebuilt.msi" same_version_rebuilt
+refuses "$e2e_tmp/newer.msi" same_package_again
+one_installation_of $newer "the refusals"
+uninstalls "$e2e_tmp/newer.msi" uninstall_after_upgrade
+echo "after the uninstall: $(tolvane_entries)"
 echo PASS
