@@ -4,6 +4,7 @@
 #include "framework/resources.h"
 #include "framework/win_app.h"
 #include "framework/window_system.h"
+#include "platform/win32/api/system_api.h"
 #include "platform/win32/api/text_api.h"
 #include "platform/win32/api/window_api.h"
 #include "platform/win32/code_page_win32.h"
@@ -12,6 +13,8 @@
 #include "res/program_resources.h"
 
 int main() {
+  // Before anything that may load a library, the system's own code included.
+  LimitLibrarySearchToSystemFolder();
   // The program's text is in the system's active code page: UTF-8 under
   // the program's manifest, the system's own where that is not honoured.
   SetActiveCodePage(CodePageFromSystem(SystemCodePage()));

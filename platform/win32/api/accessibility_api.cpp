@@ -1,5 +1,7 @@
 #include "platform/win32/api/accessibility_api.h"
 
+#include "platform/win32/api/system_api.h"
+
 #include <windows.h>
 #include <oleacc.h>
 
@@ -14,21 +16,13 @@ constexpr GUID kNameProperty{0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e
 using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
 using CoCreateInstanceFunction = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
 
-// A function of a loaded library, typed: through void* since the system
-// hands every one out as the same untyped pointer.
-template <typename Function>
-Function Entry(HMODULE library, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-
 // The property service, made once for the thread that shows the dialogs;
 // nullptr when the system has none.
 IAccPropServices* PropertyService() {
   static IAccPropServices* const service = [] () -> IAccPropServices* {
-    HMODULE com = LoadLibraryW(L"ole32.dll");
-    if (com == nullptr || LoadLibraryW(L"oleacc.dll") == nullptr) return nullptr;
-    const auto initialize = Entry<CoInitializeExFunction>(com, "CoInitializeEx");
-    const auto create = Entry<CoCreateInstanceFunction>(com, "CoCreateInstance");
+    if (SystemLibrary(L"oleacc.dll") == nullptr) return nullptr;
+    const auto initialize = SystemFunction<CoInitializeExFunction>(L"ole32.dll", "CoInitializeEx");
+    const auto create = SystemFunction<CoCreateInstanceFunction>(L"ole32.dll", "CoCreateInstance");
     if (initialize == nullptr || create == nullptr) return nullptr;
     // The same apartment the shell's folder chooser needs on this thread;
     // a second initialisation of it only counts up.

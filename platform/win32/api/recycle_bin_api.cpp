@@ -1,5 +1,7 @@
 #include "platform/win32/api/recycle_bin_api.h"
 
+#include "platform/win32/api/system_api.h"
+
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -41,12 +43,7 @@ using ShellFileOperation = int(WINAPI*)(SHFILEOPSTRUCTW*);
 // shell32 is loaded with the first replacement: a run that replaces nothing
 // never pays for it.
 ShellFileOperation ShellFileOperationFunction() {
-  static const ShellFileOperation function = [] {
-    const HMODULE shell = LoadLibraryW(L"shell32.dll");
-    return shell != nullptr ? reinterpret_cast<ShellFileOperation>(
-                                  reinterpret_cast<void*>(GetProcAddress(shell, "SHFileOperationW")))
-                            : nullptr;
-  }();
+  static const auto function = SystemFunction<ShellFileOperation>(L"shell32.dll", "SHFileOperationW");
   return function;
 }
 
@@ -59,11 +56,8 @@ using ComUninitialize = void(WINAPI*)();
 class Apartment {
  public:
   Apartment() {
-    static const HMODULE ole = LoadLibraryW(L"ole32.dll");
-    if (ole == nullptr) return;
-    const auto initialize =
-        reinterpret_cast<ComInitialize>(reinterpret_cast<void*>(GetProcAddress(ole, "CoInitializeEx")));
-    uninitialize_ = reinterpret_cast<ComUninitialize>(reinterpret_cast<void*>(GetProcAddress(ole, "CoUninitialize")));
+    const auto initialize = SystemFunction<ComInitialize>(L"ole32.dll", "CoInitializeEx");
+    uninitialize_ = SystemFunction<ComUninitialize>(L"ole32.dll", "CoUninitialize");
     // S_FALSE: this thread had its apartment already, and keeps it; every
     // successful call is matched by one to end it.
     joined_ = initialize != nullptr && uninitialize_ != nullptr &&

@@ -33,11 +33,18 @@ bool IsRegularFileWide(const std::wstring& path) {
   return isDisk;
 }
 
-void* SystemLibraryFunction(const wchar_t* library, const char* name) {
+void LimitLibrarySearchToSystemFolder() { SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32); }
+
+void* SystemLibrary(const wchar_t* library) {
   // Only from the system folder: a library of the same name beside the
   // program, or in the current folder, is never loaded in its place.
   HMODULE module = GetModuleHandleW(library);
   if (module == nullptr) module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return module;
+}
+
+void* SystemLibraryFunction(const wchar_t* library, const char* name) {
+  const auto module = static_cast<HMODULE>(SystemLibrary(library));
   return module ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
 }
 

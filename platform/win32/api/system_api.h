@@ -16,9 +16,19 @@ std::wstring ModuleFileNameWide();
 // device (a name such as NUL or COM1 opens the device, wherever it stands).
 bool IsRegularFileWide(const std::wstring& path);
 
-// A function of a system library (L"shell32.dll"), the library loaded from
-// the system folder on first use and kept: libraries that only a dialog, a
-// drop or help needs cost the start nothing. nullptr when it is missing.
+// Limits where the process looks for libraries to the system folder, for
+// every later load, the system's own libraries' included. The first thing
+// the program does: a library of a system library's name beside the
+// program (an unpacked zip in a downloads folder) is never loaded.
+void LimitLibrarySearchToSystemFolder();
+
+// The one way Tolvane loads a library itself: a system library
+// (L"oleacc.dll") from the system folder only, loaded on first use and
+// kept. A handle to it, or nullptr when it is missing.
+void* SystemLibrary(const wchar_t* library);
+// A function of a system library, loaded as SystemLibrary loads it:
+// libraries that only a dialog, a drop or help needs cost the start
+// nothing. nullptr when it is missing.
 void* SystemLibraryFunction(const wchar_t* library, const char* name);
 template <typename Function>
 Function SystemFunction(const wchar_t* library, const char* name) {

@@ -111,6 +111,20 @@ expect_warning() {
   answer_box "$BOX" "拡張子またはファイルを選択してください。" Return "${1:-}"
 }
 
+# The about box from the system menu, photographed as $1, closed with
+# Enter. Wine puts an entry of its own with the same access key into every
+# system menu; the program's entry is the last.
+about_box() {
+  local menu about
+  press alt+space
+  await menu "#32768"
+  press End Return
+  await about "$ABOUT"
+  screenshot "$1"
+  press Return
+  await_gone "$about" "$ABOUT"
+}
+
 # Tolvane has ended by itself with status 0 and left no window.
 expect_ended() {
   exited() { ! kill -0 "$app_pid" 2>/dev/null; }

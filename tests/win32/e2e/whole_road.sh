@@ -107,16 +107,7 @@ expect_list
 expect_warning
 sources_unchanged
 
-# The about box from the system menu, closed with Enter. Wine puts an entry
-# of its own with the same access key into every system menu; the program's
-# entry is the last.
-press alt+space
-await menu "#32768"
-press End Return
-await about "$ABOUT"
-screenshot about_box
-press Return
-await_gone "$about" "$ABOUT"
+about_box about_box
 
 # F1: the manual beside the program goes to the desktop's browser at the
 # main window's section, by its path on this system: Wine's own browser
