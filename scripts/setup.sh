@@ -11,6 +11,8 @@ packages=(
   libxcb1-dev time
   fonts-ipafont-gothic fonts-noto-cjk
   desktop-file-utils appstream dpkg-dev file
+  # The Debian package's checks: lintian, and man to find its manual pages.
+  lintian man-db
   openbox x11vnc
   zlib1g-dev libpng-dev xdg-utils qt6-translations-l10n
   # The accessibility tests: a private D-Bus session, the AT-SPI bus and a

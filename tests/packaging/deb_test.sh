@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a throw-away folder and reads it back with
 # dpkg-deb: its control fields, what it depends on, and the files it puts
-# under /usr.
+# under /usr; man finds its manual page, in Japanese under a Japanese
+# locale; and lintian reports no error and no warning.
 # Usage: deb_test.sh <build dir> <version>
 set -euo pipefail
 build="$1"
@@ -41,6 +42,9 @@ expected=(
   ./usr/bin/Tolvane
   ./usr/share/doc/tolvane/copyright
   ./usr/share/doc/tolvane/LICENSE
+  ./usr/share/doc/tolvane/changelog.gz
+  ./usr/share/man/man1/Tolvane.1.gz
+  ./usr/share/man/ja/man1/Tolvane.1.gz
 )
 for file in "${expected[@]}"; do
   grep -qxF "$file" "$out/files" || fail "not in the package: $file"
@@ -49,5 +53,21 @@ if grep -v -e '^\./usr/' -e '^\./$' "$out/files"; then fail "files outside /usr"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tolvane/copyright >"$out/copyright" 2>/dev/null
 grep -qx 'License: Expat' "$out/copyright" || fail "the package's copyright file names no licence"
 grep -q 'Permission is hereby granted' "$out/copyright" || fail "the package's copyright file lacks the licence's terms"
+
+# The page man shows for the program, as a user of each language asks: a
+# Japanese locale of the test's own, since man picks the language only
+# when the locale is there.
+mkdir -p "$out/root" "$out/locale"
+dpkg-deb -x "$deb" "$out/root"
+localedef -i ja_JP -f UTF-8 "$out/locale/ja_JP.UTF-8" >/dev/null 2>&1 || fail "no Japanese locale could be made"
+manual_page() { LOCPATH="$out/locale" LC_ALL="$1" MANPATH="$out/root/usr/share/man" man -w Tolvane 2>&1; }
+[ "$(manual_page C.UTF-8)" = "$out/root/usr/share/man/man1/Tolvane.1.gz" ] || fail "man finds '$(manual_page C.UTF-8)'"
+[ "$(manual_page ja_JP.UTF-8)" = "$out/root/usr/share/man/ja/man1/Tolvane.1.gz" ] ||
+  fail "under a Japanese locale man finds '$(manual_page ja_JP.UTF-8)'"
+
+# Every tag of level warning or above fails; an override the package
+# carries names its reason beside it.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v 'running with root privileges' "$out/lintian.log")"
 
 finish "package $(basename "$deb") checked"
