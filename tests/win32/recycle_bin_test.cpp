@@ -61,15 +61,38 @@ TEST_F(RecycleBin, TwoReplacementsOfOneNameKeepBothOldVersions) {
   EXPECT_EQ(recycled.withoutInfo, 0);
 }
 
-// A name with no room for the second name: the one-step replacement of
-// before, and nothing in the Recycle Bin.
+// Where the Recycle Bin is not used, the one-step replacement of before,
+// and nothing in the Recycle Bin: a name with no room for the second name,
+// and a drive that is not a fixed local one, where the shell would delete
+// the old file for good. Wine calls every drive fixed, so the kind of drive
+// comes through the copy's seam here.
 TEST_F(RecycleBin, WhereTheBinIsNotUsedTheFileIsReplacedAsBefore) {
-  const std::wstring name = std::wstring(250, L'x') + L".txt";
-  ASSERT_TRUE(WriteBytes(dir / name, "old"));
-  ASSERT_TRUE(WriteBytes(dir / L"source.bin", "new"));
-  ASSERT_EQ(win32_copy::CopyFileWide(dir / L"source.bin", dir / name, false, nullptr), 0u);
-  EXPECT_EQ(ReadBytes(dir / name), std::optional<std::string>("new"));
-  EXPECT_TRUE(RecycledFrom(dir).sums.empty());
+  struct Case {
+    const char* name;
+    std::wstring file;
+    std::optional<UINT> driveType;  // none: as the system says
+  };
+  const Case cases[] = {
+      {"name_with_no_room_for_the_second_name", std::wstring(250, L'x') + L".txt", std::nullopt},
+      {"network_drive", L"doc.txt", DRIVE_REMOTE},
+      {"removable_disk", L"doc.txt", DRIVE_REMOVABLE},
+      {"optical_disc", L"doc.txt", DRIVE_CDROM},
+      {"drive_of_unknown_kind", L"doc.txt", DRIVE_UNKNOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder;
+    if (c.driveType) {
+      win32_recycle::SetDriveTypeHook([&](const std::wstring&) { return *c.driveType; });
+    }
+    ASSERT_TRUE(WriteBytes(folder / c.file, "old"));
+    ASSERT_TRUE(WriteBytes(folder / L"source.bin", "new"));
+    const DWORD error = win32_copy::CopyFileWide(folder / L"source.bin", folder / c.file, false, nullptr);
+    win32_recycle::SetDriveTypeHook(nullptr);
+    ASSERT_EQ(error, 0u);
+    EXPECT_EQ(ReadBytes(folder / c.file), std::optional<std::string>("new"));
+    EXPECT_TRUE(RecycledFrom(folder).sums.empty()) << "the old file was sent to the Recycle Bin";
+  }
 }
 
 std::wstring ChildProgram() {

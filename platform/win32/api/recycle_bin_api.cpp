@@ -16,6 +16,11 @@ std::function<void()>& RecycledHook() {
   return hook;
 }
 
+std::function<unsigned(const std::wstring&)>& DriveTypeHook() {
+  static std::function<unsigned(const std::wstring&)> hook;
+  return hook;
+}
+
 // The longest name one folder entry may have, in UTF-16 units.
 constexpr std::size_t kMaxNameLength = 255;
 
@@ -35,7 +40,8 @@ std::wstring FullPath(const std::wstring& path) {
 bool OnFixedDrive(const std::wstring& fullPath) {
   wchar_t volume[MAX_PATH + 1];
   if (!GetVolumePathNameW(fullPath.c_str(), volume, MAX_PATH + 1)) return false;
-  return GetDriveTypeW(volume) == DRIVE_FIXED;
+  const auto& hook = DriveTypeHook();
+  return (hook ? hook(volume) : GetDriveTypeW(volume)) == DRIVE_FIXED;
 }
 
 using ShellFileOperation = int(WINAPI*)(SHFILEOPSTRUCTW*);
@@ -94,6 +100,8 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 }  // namespace
 
 void SetRecycledHook(std::function<void()> hook) { RecycledHook() = std::move(hook); }
+
+void SetDriveTypeHook(std::function<unsigned(const std::wstring&)> hook) { DriveTypeHook() = std::move(hook); }
 
 std::wstring RecycleBeforeReplacing(const std::wstring& newPath, const std::wstring& destination) {
   const std::wstring full = FullPath(destination);

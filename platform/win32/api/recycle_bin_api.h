@@ -40,4 +40,9 @@ inline constexpr wchar_t kSecondNameSuffix[] = L".tolvane-new";
 // its name; for tests that end the process in that moment.
 void SetRecycledHook(std::function<void()> hook);
 
+// Answers in the system's place what kind of drive a volume is (its root,
+// such as Z:\ under Wine), as GetDriveTypeW numbers the kinds; for tests,
+// since Wine calls every drive of a prefix fixed. Empty: the system answers.
+void SetDriveTypeHook(std::function<unsigned(const std::wstring& volume)> hook);
+
 }  // namespace win32_recycle
