@@ -11,8 +11,9 @@ namespace posix_copy {
 // synced, just before they are put in place. Empty: nothing is called.
 void SetBeforePublishHook(std::function<void(const char* destination)> hook);
 
-// False makes every copy use a named temporary file, as on a file system
-// without unnamed ones (O_TMPFILE). True by default.
+// False makes every copy use named files only, as on a file system without
+// unnamed ones (O_TMPFILE): its temporary file, and the info file of an old
+// file it puts in the trash. True by default.
 void AllowUnnamedTemporaryFiles(bool allow);
 
 // Called with the name of a named temporary file the moment it is made in

@@ -32,6 +32,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/posix/copy_temporary_file.h"
 #include "platform/posix/percent_encoding.h"
 
 namespace posix_trash {
@@ -240,10 +241,11 @@ Descriptor TakeOverAbandoned(const Trash& trash, const std::string& name, const 
 // like an exclusive create when the name is taken: it appears whole, so no
 // process, however it ends, leaves an empty one that nobody could tell from
 // one being written. -1 where there are no unnamed files (or no /proc to
-// name them through); an exclusive create serves there.
+// name them through, or the copy was told to do without them); an
+// exclusive create serves there.
 Descriptor WrittenUnnamed(const Trash& trash, const std::string& infoText) {
 #ifdef O_TMPFILE
-  if (access("/proc/self/fd", X_OK) != 0) return Descriptor();
+  if (!posix_copy::UnnamedTempFilesAllowed() || access("/proc/self/fd", X_OK) != 0) return Descriptor();
   Descriptor info(openat(trash.info.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
   if (info.get() < 0 || flock(info.get(), LOCK_EX) != 0 || !WriteAllAt(info.get(), infoText)) return Descriptor();
   return info;

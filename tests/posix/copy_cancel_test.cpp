@@ -52,12 +52,6 @@ class ScriptedProgress : public CopyProgress {
   std::chrono::microseconds pause_;
 };
 
-class UnnamedTemporaryFiles {
- public:
-  explicit UnnamedTemporaryFiles(bool allow) { posix_copy::AllowUnnamedTemporaryFiles(allow); }
-  ~UnnamedTemporaryFiles() { posix_copy::AllowUnnamedTemporaryFiles(true); }
-};
-
 constexpr std::uint64_t kLarge = std::uint64_t{96} << 20;
 
 TEST(CopyProgressReport, CountsUpToTheSizeInSeveralStepsAndEndsWhole) {

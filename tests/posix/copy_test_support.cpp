@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/posix/copy_file_posix.h"
+
 namespace copy_test {
 namespace {
 
@@ -235,5 +237,8 @@ std::string InfoText(const std::filesystem::path& trash, const std::string& entr
   std::ifstream in(trash / "info" / (entry + ".trashinfo"), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+UnnamedTemporaryFiles::UnnamedTemporaryFiles(bool allow) { posix_copy::AllowUnnamedTemporaryFiles(allow); }
+UnnamedTemporaryFiles::~UnnamedTemporaryFiles() { posix_copy::AllowUnnamedTemporaryFiles(true); }
 
 }  // namespace copy_test

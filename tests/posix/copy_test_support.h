@@ -73,6 +73,16 @@ void LimitFileSize(std::uint64_t limit);
 // when the child does. False where the machine does not allow it.
 bool MountOwnTmpfs(const std::filesystem::path& at, const char* options);
 
+// While it lives, the copy makes named files only, or may make unnamed ones
+// again (see posix_copy::AllowUnnamedTemporaryFiles).
+class UnnamedTemporaryFiles {
+ public:
+  explicit UnnamedTemporaryFiles(bool allow);
+  ~UnnamedTemporaryFiles();
+  UnnamedTemporaryFiles(const UnnamedTemporaryFiles&) = delete;
+  UnnamedTemporaryFiles& operator=(const UnnamedTemporaryFiles&) = delete;
+};
+
 // A desktop trash folder as a client reads it: the entries in files/ and the
 // info files in info/, by name.
 struct TrashView {

@@ -152,16 +152,21 @@ TEST(Trash, OldFileOnTheHomeFileSystemGoesToTheHomeTrashAndComesBack) {
 
 // Another file system than the home's: a tmpfs of the test's own. Where
 // .Trash at its top is a sticky folder, the trash is .Trash/$uid in it;
-// otherwise .Trash-$uid, made by the copy.
+// otherwise .Trash-$uid, made by the copy. A .Trash that is a link is never
+// followed, whatever it leads to: anyone who can write at the top could
+// make one, and choose where this user's old files go.
 TEST(Trash, OldFileOnAnotherFileSystemGoesToThatFileSystemsTrash) {
   if (!HaveTrashCli()) GTEST_SKIP() << "trash-cli is not installed";
   struct Case {
     const char* name;
-    mode_t sharedTrash;  // 0: no .Trash at the top
+    mode_t sharedTrash;       // 0: no .Trash at the top
+    bool sharedTrashIsALink;  // to a folder of that mode beside it
     const char* expected;
   };
-  for (const Case& c : {Case{"no_shared_trash", 0, ".Trash-"}, Case{"sticky_shared_trash", 01777, ".Trash/"},
-                        Case{"shared_trash_not_sticky", 0777, ".Trash-"}}) {
+  for (const Case& c : {Case{"no_shared_trash", 0, false, ".Trash-"},
+                        Case{"sticky_shared_trash", 01777, false, ".Trash/"},
+                        Case{"shared_trash_not_sticky", 0777, false, ".Trash-"},
+                        Case{"shared_trash_links_to_a_sticky_folder", 01777, true, ".Trash-"}}) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     fs::create_directory(dir / "mount");
@@ -170,8 +175,10 @@ TEST(Trash, OldFileOnAnotherFileSystemGoesToThatFileSystemsTrash) {
       // A home trash of this case's own, which must stay empty.
       setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
       if (c.sharedTrash != 0) {
-        mkdir((dir / "mount/.Trash").c_str(), 0700);
-        chmod((dir / "mount/.Trash").c_str(), c.sharedTrash);
+        const fs::path folder = dir / (c.sharedTrashIsALink ? "mount/lure" : "mount/.Trash");
+        mkdir(folder.c_str(), 0700);
+        chmod(folder.c_str(), c.sharedTrash);
+        if (c.sharedTrashIsALink) fs::create_directory_symlink("lure", dir / "mount/.Trash");
       }
       fs::create_directory(dir / "mount/sub");
       return ReplaceListRestore(dir / "mount/sub", kAwkwardName, dir / "mount" / (c.expected + Uid()));
@@ -301,46 +308,53 @@ TEST(Trash, PathNamesTheFolderWhereItReallyIs) {
 }
 
 // Two files of one run meet on the same name: the question comes as before,
-// and both old versions are kept, under names of their own.
+// and both old versions are kept, under names of their own. Also where the
+// info file is made by name (no unnamed files on the file system), where
+// only its exclusive create keeps the second from taking over the first's.
 TEST(Trash, TwoReplacementsOfOneNameInARunKeepBothOldVersions) {
-  TempDir dir;
-  fs::create_directory(dir / "out");
-  WritePattern(dir / "out/a.txt", 3000, 61);
-  WritePattern(dir / "a.first", 4000, 62);
-  WritePattern(dir / "a.second", 5000, 63);
-  const auto original = Checksum(dir / "out/a.txt");
-  const auto first = Checksum(dir / "a.first");
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "info file written unnamed" : "info file made by name");
+    const UnnamedTemporaryFiles kind(unnamed);
+    TempDir dir;
+    ScopedDataHome dataHome(dir / "data");
+    fs::create_directory(dir / "out");
+    WritePattern(dir / "out/a.txt", 3000, 61);
+    WritePattern(dir / "a.first", 4000, 62);
+    WritePattern(dir / "a.second", 5000, 63);
+    const auto original = Checksum(dir / "out/a.txt");
+    const auto first = Checksum(dir / "a.first");
 
-  ScriptedWindowSystem ws;
-  CMainDlg dlg;
-  ws.Open(dlg);
-  ws.Type(dlg, IDC_EXT_EDIT, "txt");
-  dlg.m_strExtInput = "txt";
-  ws.Control(dlg, IDC_FILE_LIST).items = {Text(dir / "a.first"), Text(dir / "a.second")};
-  dlg.m_strDestDir = Text(dir / "out");
-  for (const int answer : {IDYES, IDOK, IDYES, IDOK}) ws.AnswerMessageBox(answer);
-  dlg.RunConversion();
+    ScriptedWindowSystem ws;
+    CMainDlg dlg;
+    ws.Open(dlg);
+    ws.Type(dlg, IDC_EXT_EDIT, "txt");
+    dlg.m_strExtInput = "txt";
+    ws.Control(dlg, IDC_FILE_LIST).items = {Text(dir / "a.first"), Text(dir / "a.second")};
+    dlg.m_strDestDir = Text(dir / "out");
+    for (const int answer : {IDYES, IDOK, IDYES, IDOK}) ws.AnswerMessageBox(answer);
+    dlg.RunConversion();
 
-  const CString question(u8"すでにファイルa.txtがディレクトリ内に存在します。\n 上書きしますか？");
-  const CString done(u8"ファイルaの変換が完了しました。");
-  EXPECT_EQ(ws.MessageBoxTexts(), (std::vector<CString>{question, done, question, done}));
-  EXPECT_EQ(Checksum(dir / "out/a.txt"), Checksum(dir / "a.second"));
-  const TrashView trash = ReadTrash(HomeTrash());
-  std::vector<std::string> mine;
-  std::vector<std::uint64_t> sums;
-  for (std::size_t i = 0; i < trash.entries.size(); ++i) {
-    if (InfoText(HomeTrash(), trash.entries[i]).find("\nPath=" + (dir / "out/a.txt").string() + "\n") ==
-        std::string::npos) {
-      continue;
+    const CString question(u8"すでにファイルa.txtがディレクトリ内に存在します。\n 上書きしますか？");
+    const CString done(u8"ファイルaの変換が完了しました。");
+    EXPECT_EQ(ws.MessageBoxTexts(), (std::vector<CString>{question, done, question, done}));
+    EXPECT_EQ(Checksum(dir / "out/a.txt"), Checksum(dir / "a.second"));
+    const TrashView trash = ReadTrash(HomeTrash());
+    std::vector<std::string> mine;
+    std::vector<std::uint64_t> sums;
+    for (std::size_t i = 0; i < trash.entries.size(); ++i) {
+      if (InfoText(HomeTrash(), trash.entries[i]).find("\nPath=" + (dir / "out/a.txt").string() + "\n") ==
+          std::string::npos) {
+        continue;
+      }
+      mine.push_back(trash.entries[i]);
+      sums.push_back(trash.sums[i]);
     }
-    mine.push_back(trash.entries[i]);
-    sums.push_back(trash.sums[i]);
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_NE(mine[0], mine[1]);
+    EXPECT_EQ(std::set<std::uint64_t>(sums.begin(), sums.end()), (std::set<std::uint64_t>{*original, *first}));
+    EXPECT_TRUE(trash.infosWithoutEntry.empty());
+    EXPECT_TRUE(trash.entriesWithoutInfo.empty());
   }
-  ASSERT_EQ(mine.size(), 2u);
-  EXPECT_NE(mine[0], mine[1]);
-  EXPECT_EQ(std::set<std::uint64_t>(sums.begin(), sums.end()), (std::set<std::uint64_t>{*original, *first}));
-  EXPECT_TRUE(trash.infosWithoutEntry.empty());
-  EXPECT_TRUE(trash.entriesWithoutInfo.empty());
 }
 
 // A replacement killed between its steps: the destination is the old file,
