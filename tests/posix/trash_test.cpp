@@ -349,7 +349,8 @@ TEST(Trash, TwoReplacementsOfOneNameInARunKeepBothOldVersions) {
       mine.push_back(trash.entries[i]);
       sums.push_back(trash.sums[i]);
     }
-    ASSERT_EQ(mine.size(), 2u);
+    ASSERT_EQ(mine.size(), 2u) << "old versions whose info names their place, of " << trash.entries.size()
+                               << " in the trash, " << trash.entriesWithoutInfo.size() << " of them without info";
     EXPECT_NE(mine[0], mine[1]);
     EXPECT_EQ(std::set<std::uint64_t>(sums.begin(), sums.end()), (std::set<std::uint64_t>{*original, *first}));
     EXPECT_TRUE(trash.infosWithoutEntry.empty());
