@@ -28,7 +28,12 @@ struct DropCase {
   std::vector<const char*> items;  // names in the test folder, or whole URLs
   int control;                     // dropped on this control; 0: the dialog's background
   bool taken;
+  // What the source lets the files go as. Without a copy, the source may
+  // delete its files once they are dropped.
+  Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 };
+
+void PrintTo(const DropCase& c, std::ostream* out) { *out << c.name; }
 
 class DropTest : public QtBackendTest, public ::testing::WithParamInterface<DropCase> {};
 
@@ -62,7 +67,7 @@ TEST_P(DropTest, OnlyFilesThatCanAllBeListedAreTaken) {
   RunModal(dlg, [&](DialogWindow& window) {
     QWidget* target = c.control ? window.Control(c.control) : &window;
     const QPoint at = c.control ? target->mapTo(&window, target->rect().center()) : QPoint(3, 3);
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const Qt::DropActions offered = c.offered;
     QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.windowHandle(), &enter);
     EXPECT_EQ(enter.isAccepted(), c.taken);
@@ -95,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"OnTheBackground", {"a.txt", "b.txt"}, 0, true},
                       DropCase{"WithAFolder", {"a.txt", "sub"}, IDC_FILE_LIST, false},
                       DropCase{"WithAFileOnTheWeb", {"a.txt", "https://example.org/c.txt"}, IDC_FILE_LIST, false},
-                      DropCase{"AFileThatIsGone", {"gone.txt"}, 0, false}),
+                      DropCase{"AFileThatIsGone", {"gone.txt"}, 0, false},
+                      DropCase{"OfferedOnlyToMove", {"a.txt"}, IDC_FILE_LIST, false, Qt::MoveAction},
+                      DropCase{"OfferedOnlyAsALink", {"a.txt"}, IDC_FILE_LIST, false, Qt::LinkAction}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 struct BoxCase {
