@@ -9,7 +9,11 @@
 #    files there answered with "n" and "y"; the completion box with Enter;
 #  - Alt+Space opens the menu with the about box, which Enter closes;
 #  - 終了 with Space ends the program;
-#  - after every box and dialog the focus is back on the control it left.
+#  - after every box and dialog the focus is back on the control it left;
+#    after the completion box the program itself gives it back, as Wine's
+#    trace of its SetFocus calls shows: Wine's dialog manager gives it back
+#    by itself too, which Windows does not do once a box's owner has been
+#    disabled, so the focus alone proves nothing there.
 # The copies are checked on disk. No mouse anywhere; win_probe only points
 # the folder chooser's tree at the folder, which takes no typed path under
 # Wine.
@@ -29,6 +33,37 @@ tab_from() {
   [ "$steps" -lt 0 ] && key=shift+Tab
   for ((i = 0; i < ${steps#-}; i++)); do press "$key"; done
   focus_is "${tab_order[((from + steps) % n + n) % n]}"
+}
+
+# Calls of SetFocus, traced by Wine (its relay channel, for that one
+# function). A call is the program's own when it returns into the
+# program's image: from its preferred base, where Wine loads it, on for its
+# size (both read from its PE header). Calls from Wine's other libraries
+# return into those, and its dialog manager's never leave user32, so they
+# are not traced at all.
+focus_trace="$artifacts/set_focus_trace.log"
+pe_field() { od -An -t "u$2" -j "$1" -N "$2" "$program" | tr -d ' '; }
+pe_header=$(pe_field 60 4)
+image_start=$(pe_field $((pe_header + 48)) 8)
+image_end=$((image_start + $(pe_field $((pe_header + 80)) 4)))
+trace_length() { wc -l <"$focus_trace"; }
+# The program gave the window $2 (a handle) the focus since the trace was
+# $1 lines long.
+gave_focus() {
+  local line ret
+  while read -r line; do
+    [[ $line =~ Call\ user32\.SetFocus\(0*$2\)\ ret=([0-9a-fA-F]+) ]] || continue
+    ret=$((16#${BASH_REMATCH[1]}))
+    ((ret >= image_start && ret < image_end)) && return 0
+  done < <(tail -n +$(($1 + 1)) "$focus_trace")
+  return 1
+}
+focus_given_since() {
+  local handle
+  handle=$(probe handle "$MAIN" "$2") || fail "no control $2"
+  wait_for 5 gave_focus "$1" "$handle" ||
+    fail "the program did not give control $2 ($handle) the focus back itself; calls since:" \
+      "$(tail -n +$(($1 + 1)) "$focus_trace" | grep -a 'Call user32.SetFocus(')"
 }
 
 # Adds the file $1 through the focused ファイル選択, its path typed.
@@ -70,7 +105,11 @@ head -c 700 /dev/urandom >"$dest/plan.doc"
 cp "$dest/notes.doc" "$e2e_tmp/kept.before"
 : >"$artifacts/wine_output.log"
 
-start_tolvane
+wine_tool reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.SetFocus /f >/dev/null 2>&1 ||
+  fail "the trace of SetFocus cannot be set up"
+WINEDEBUG=-all,+relay "${wine_command[@]}" "$program" 2>"$focus_trace" &
+app_pid=$!
+await main "$MAIN"
 focus_is $FILE_LIST
 for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from "$i" 1; done
 for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from $((-i)) -1; done
@@ -82,8 +121,11 @@ tab_from 2 -1
 convert_by_keys "$dest"
 overwrite notes.doc n
 overwrite plan.doc y
+await box "$BOX"
+before_box=$(trace_length)
 completion plan
 focus_is $CONVERT
+focus_given_since "$before_box" $CONVERT
 holds_exactly "$dest" notes.doc plan.doc
 same_bytes "$e2e_tmp/kept.before" "$dest/notes.doc"
 same_bytes "$src/plan.txt" "$dest/plan.doc"
