@@ -1,5 +1,6 @@
 // The names a drag's CF_HDROP block carries. The block comes from another
 // program: whatever it holds, the names are read within it, or none are.
+// And what the drop target answers a drag's source.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/api/drop_target_api.h"
+#include "tests/win32/files_data_object.h"
 
 namespace {
 
@@ -61,6 +63,60 @@ TEST(DroppedFileNames, AreReadWithinTheBlockOrNotAtAll) {
     SCOPED_TRACE(row.label);
     EXPECT_EQ(DroppedFileNames(row.block.data(), row.block.size()), row.names);
   }
+}
+
+// Would take any files, at any moment.
+class TakesAll final : public FileDropHandler {
+ public:
+  bool CanTake(const std::vector<std::wstring>&) override { return true; }
+  bool TakesDropsNow() override { return true; }
+  void Take(std::vector<std::wstring> files) override { taken = std::move(files); }
+  std::vector<std::wstring> taken;
+};
+
+// The files are copied from, so the source must offer a copy: one that lets
+// them go only as a move deletes them once they are dropped. OLE's own drag
+// loop masks the target's answer with what the source offers, so under
+// Wine a drag from another program cannot show this; the test speaks to the
+// target itself, as a source with a loop of its own would.
+TEST(FileDropTarget, TakesFilesOnlyWhenTheSourceOffersACopy) {
+  struct Row {
+    const char* label;
+    DWORD offered;
+    DWORD answer;
+  };
+  const Row rows[] = {
+      {"copy, move or link", DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_COPY},
+      {"only a move", DROPEFFECT_MOVE, DROPEFFECT_NONE},
+      {"only a link", DROPEFFECT_LINK, DROPEFFECT_NONE},
+      {"a move or a link", DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_NONE},
+  };
+  ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+  HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  {
+    TakesAll handler;
+    const FileDropRegistration registration(window, handler);
+    ASSERT_NE(registration.Target(), nullptr);
+    auto* target = static_cast<IDropTarget*>(registration.Target());
+    FilesData data({L"C:\\a.txt"});
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.label);
+      handler.taken.clear();
+      DWORD effect = row.offered;
+      EXPECT_EQ(target->DragEnter(&data, MK_LBUTTON, POINTL{}, &effect), S_OK);
+      EXPECT_EQ(effect, row.answer) << "as the drag entered";
+      effect = row.offered;
+      EXPECT_EQ(target->DragOver(MK_LBUTTON, POINTL{}, &effect), S_OK);
+      EXPECT_EQ(effect, row.answer) << "as the drag moved";
+      effect = row.offered;
+      EXPECT_EQ(target->Drop(&data, 0, POINTL{}, &effect), S_OK);
+      EXPECT_EQ(effect, row.answer) << "at the drop";
+      EXPECT_EQ(handler.taken.empty(), row.answer == DROPEFFECT_NONE) << "whether the files were taken";
+    }
+  }
+  DestroyWindow(window);
+  OleUninitialize();
 }
 
 }  // namespace

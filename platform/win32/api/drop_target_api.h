@@ -34,6 +34,10 @@ class FileDropRegistration {
   FileDropRegistration(const FileDropRegistration&) = delete;
   FileDropRegistration& operator=(const FileDropRegistration&) = delete;
 
+  // The drop target itself (an IDropTarget), for tests that speak to it as
+  // any drag's source may: OLE's own drag loop hides some of its answers.
+  void* Target() const { return target_; }
+
  private:
   WindowHandle window_;
   void* target_ = nullptr;
