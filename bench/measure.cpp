@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -130,6 +131,21 @@ long ResidentKib(pid_t pid) {
     if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
   }
   return -1;
+}
+
+double CpuSeconds(pid_t pid) {
+  std::error_code error;
+  double seconds = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    unsigned long long nanoseconds = 0;
+    if (schedstat >> nanoseconds) {
+      seconds += static_cast<double>(nanoseconds) * 1e-9;
+      any = true;
+    }
+  }
+  return any ? seconds : -1;
 }
 
 double Median(std::vector<double> values) {

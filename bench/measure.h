@@ -47,6 +47,11 @@ void Stop(pid_t pid, double timeoutSeconds);
 // Resident size in KiB from /proc/PID/status, or -1.
 long ResidentKib(pid_t pid);
 
+// The time all threads of pid have spent on a processor so far, in seconds
+// (/proc/PID/task/*/schedstat): unlike the time on the clock, it hardly
+// changes with what else the machine runs. -1 when it cannot be read.
+double CpuSeconds(pid_t pid);
+
 double Median(std::vector<double> values);
 
 }  // namespace bench

@@ -16,11 +16,12 @@ struct Options {
   std::string tolvane;
   std::string baseline;
   std::string display = ":97";
-  // The Windows build under Wine: Tolvane.exe, its bare-dialog baseline and
-  // copy driver, and the Wine folder (prefix and home) scripts/wine_prefix.sh
-  // made for them.
+  // The Windows build under Wine: Tolvane.exe, its bare-dialog baseline, the
+  // same dialog with visual styles and a drop target, the copy driver, and
+  // the Wine folder (prefix and home) scripts/wine_prefix.sh made for them.
   std::string windowsProgram;
   std::string windowsBaseline;
+  std::string windowsStyled;
   std::string windowsDriver;
   std::string wineRoot;
   bool copy = true;

@@ -1,12 +1,14 @@
 // Measures Tolvane against its references and prints one table.
 //
 //   bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]
-//                [--dir DIR] [--display :N] [--only copy|trash|startup|windows] [--verbose]
+//                [--dir DIR] [--display :N] [--only copy|trash|startup|windows|windows-startup] [--verbose]
 //                [--driver PATH] [--tolvane PATH] [--baseline PATH]
-//                [--windows-program EXE --windows-baseline EXE --windows-driver EXE --wine-root DIR]
+//                [--windows-program EXE --windows-baseline EXE --windows-styled EXE --windows-driver EXE
+//                 --wine-root DIR]
 //
 // --only windows measures the Windows build under Wine instead (bench/run.sh
-// builds it and gives the four --windows/--wine paths).
+// builds it and gives the five --windows/--wine paths); windows-startup
+// only its start-up, memory and size.
 #include <sys/statfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -28,9 +30,10 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]\n"
-               "                    [--dir DIR] [--display :N] [--only copy|trash|startup|windows] [--verbose]\n"
+               "                    [--dir DIR] [--display :N] [--only copy|trash|startup|windows|windows-startup] [--verbose]\n"
                "                    [--driver PATH] [--tolvane PATH] [--baseline PATH]\n"
-               "                    [--windows-program EXE --windows-baseline EXE --windows-driver EXE --wine-root DIR]\n";
+               "                    [--windows-program EXE --windows-baseline EXE --windows-styled EXE\n"
+               "                     --windows-driver EXE --wine-root DIR]\n";
   return 2;
 }
 
@@ -71,12 +74,13 @@ int main(int argc, char** argv) {
     else if (arg == "--baseline") options.baseline = argv[++i];
     else if (arg == "--windows-program") options.windowsProgram = argv[++i];
     else if (arg == "--windows-baseline") options.windowsBaseline = argv[++i];
+    else if (arg == "--windows-styled") options.windowsStyled = argv[++i];
     else if (arg == "--windows-driver") options.windowsDriver = argv[++i];
     else if (arg == "--wine-root") options.wineRoot = argv[++i];
     else if (arg == "--only") {
       const std::string only = argv[++i];
-      options.windows = only == "windows";
-      options.copy = only == "copy" || options.windows;
+      options.windows = only == "windows" || only == "windows-startup";
+      options.copy = only == "copy" || only == "windows";
       options.trash = only == "trash" || only == "copy";
       options.startup = only == "startup" || options.windows;
       if (!options.copy && !options.startup && !options.trash) return Usage();
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
   }
   if (options.runs < 1 || options.largeRuns < 1 || options.largeMib < 1 || options.smallCount < 1) return Usage();
   if (options.windows && (options.windowsProgram.empty() || options.windowsBaseline.empty() ||
-                          options.windowsDriver.empty() || options.wineRoot.empty())) {
+                          options.windowsStyled.empty() || options.windowsDriver.empty() ||
+                          options.wineRoot.empty())) {
     return Usage();
   }
 

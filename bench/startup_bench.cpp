@@ -13,6 +13,7 @@ constexpr double kShowTimeout = 30.0;  // a program that shows nothing by then i
 
 struct Sample {
   double seconds = 0;
+  double cpuSeconds = 0;
   long residentKib = 0;
 };
 
@@ -24,6 +25,7 @@ Sample MeasureOnce(const std::vector<std::string>& argv, Environment environment
   const pid_t pid = Start(argv, environment, true);
   if (pid < 0) throw std::runtime_error("cannot start " + program);
   const double shown = watch.WaitShown(pid, start + kShowTimeout);
+  const double cpu = CpuSeconds(pid);
   if (shown < 0) {
     Stop(pid, 0);
     throw std::runtime_error(program + (shown == -2 ? " ended before showing a window" : " showed no window"));
@@ -34,7 +36,7 @@ Sample MeasureOnce(const std::vector<std::string>& argv, Environment environment
   // how it starts, and SIGTERM ends both programs the same way.
   Stop(pid, 0);
   watch.Drain();
-  return Sample{shown - start, resident};
+  return Sample{shown - start, cpu, resident};
 }
 
 }  // namespace
@@ -44,36 +46,49 @@ std::vector<Row> CompareStartup(const StartupSubjects& subjects, const Options& 
   MapWatch watch(screen.display(), subjects.toolkit);
   log << "start-up under Xvfb " << screen.display() << "...\n";
 
-  std::vector<double> tolvaneSeconds, baselineSeconds, tolvaneKib, baselineKib;
+  // Subject 0 is Tolvane, then the references in their order.
+  std::vector<const std::vector<std::string>*> commands{&subjects.tolvane};
+  for (const StartupReference& reference : subjects.references) commands.push_back(&reference.command);
+  const std::size_t count = commands.size();
+  std::vector<std::vector<double>> seconds(count), cpu(count), kib(count);
   for (int run = -1; run < options.runs; ++run) {
-    const bool tolvaneFirst = run < 0 || run % 2 == 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool isTolvane = (turn == 0) == tolvaneFirst;
-      const Sample sample = MeasureOnce(isTolvane ? subjects.tolvane : subjects.baseline, subjects.environment,
-                                        screen.display(), watch);
+    const std::size_t first = run < 0 ? 0 : static_cast<std::size_t>(run) % count;
+    for (std::size_t turn = 0; turn < count; ++turn) {
+      const std::size_t subject = (first + turn) % count;
+      const Sample sample = MeasureOnce(*commands[subject], subjects.environment, screen.display(), watch);
       if (options.verbose) {
-        log << "  start-up run " << run + 1 << '/' << options.runs << ' ' << (isTolvane ? "tolvane " : "baseline")
-            << ' ' << Seconds(sample.seconds) << ", " << Mib(sample.residentKib) << (run < 0 ? " (warm-up)" : "")
-            << '\n';
+        log << "  start-up run " << run + 1 << '/' << options.runs << ' '
+            << (subject == 0 ? std::string("tolvane") : "reference " + std::to_string(subject)) << ' '
+            << Seconds(sample.seconds) << " (" << Seconds(sample.cpuSeconds) << " on a processor), "
+            << Mib(sample.residentKib) << (run < 0 ? " (warm-up)" : "") << '\n';
       }
       if (run < 0) continue;
-      (isTolvane ? tolvaneSeconds : baselineSeconds).push_back(sample.seconds);
-      (isTolvane ? tolvaneKib : baselineKib).push_back(static_cast<double>(sample.residentKib));
+      seconds[subject].push_back(sample.seconds);
+      cpu[subject].push_back(sample.cpuSeconds);
+      kib[subject].push_back(static_cast<double>(sample.residentKib));
     }
   }
 
-  const auto mib = [](double kib) { return Mib(static_cast<long>(kib)); };
-  return {RatioRow(subjects.shownRow, Median(tolvaneSeconds), Median(baselineSeconds), 1.2, Seconds),
-          RatioRow(subjects.memoryRow, Median(tolvaneKib), Median(baselineKib), 1.15, mib)};
+  const auto mib = [](double value) { return Mib(static_cast<long>(value)); };
+  std::vector<Row> rows;
+  for (std::size_t i = 1; i < count; ++i) {
+    const StartupReference& reference = subjects.references[i - 1];
+    rows.push_back(RatioRow(reference.shownRow, Median(seconds[0]), Median(seconds[i]), reference.shownGoal, Seconds));
+    rows.push_back(RatioRow(reference.memoryRow, Median(kib[0]), Median(kib[i]), reference.memoryGoal, mib));
+    if (!reference.cpuRow.empty()) {
+      rows.push_back(RatioRow(reference.cpuRow, Median(cpu[0]), Median(cpu[i]), 0, Seconds));
+    }
+  }
+  return rows;
 }
 
 std::vector<Row> RunStartupBenchmarks(const Options& options, std::ostream& log) {
   return CompareStartup({{options.tolvane},
-                         {options.baseline},
+                         {{{options.baseline},
+                           "start-up to main window shown (vs Qt dialog)",
+                           "resident memory 1 s after shown (vs Qt dialog)"}},
                          {{"QT_QPA_PLATFORM", "xcb"}},
-                         MapWatch::Toolkit::kQt,
-                         "start-up to main window shown (vs Qt dialog)",
-                         "resident memory 1 s after shown (vs Qt dialog)"},
+                         MapWatch::Toolkit::kQt},
                         options, log);
 }
 

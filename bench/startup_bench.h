@@ -14,19 +14,30 @@
 
 namespace bench {
 
-// Two commands to start side by side, the environment both get on top of the
-// display, and the names of the two rows.
-struct StartupSubjects {
-  std::vector<std::string> tolvane;
-  std::vector<std::string> baseline;
-  Environment environment;
-  MapWatch::Toolkit toolkit;
+// A program Tolvane is weighed against, the names of its rows and their
+// goals (a goal of 0: the row is reported, with no goal). With a cpuRow, a
+// row for the processor time each had used when its window was shown.
+struct StartupReference {
+  std::vector<std::string> command;
   std::string shownRow;
   std::string memoryRow;
+  double shownGoal = 1.2;
+  double memoryGoal = 1.15;
+  std::string cpuRow{};
 };
 
-// The rows "start-up to main window shown" and "resident memory 1 s after
-// shown", medians of options.runs after one untimed round.
+// Tolvane and its references, started in turn, and the environment all get
+// on top of the display.
+struct StartupSubjects {
+  std::vector<std::string> tolvane;
+  std::vector<StartupReference> references;
+  Environment environment;
+  MapWatch::Toolkit toolkit;
+};
+
+// For each reference the rows "start-up to main window shown" and "resident
+// memory 1 s after shown", medians of options.runs after one untimed round.
+// Every round starts each program once, the first a different one each time.
 std::vector<Row> CompareStartup(const StartupSubjects& subjects, const Options& options, std::ostream& log);
 
 std::vector<Row> RunStartupBenchmarks(const Options& options, std::ostream& log);

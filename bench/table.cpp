@@ -59,6 +59,7 @@ std::string Mib(long kib) { return Fixed(static_cast<double>(kib) / 1024.0, 1) +
 
 Row RatioRow(std::string benchmark, double tolvane, double reference, double goal, std::string (*format)(double)) {
   const double ratio = reference > 0 ? tolvane / reference : 0;
+  if (goal <= 0) return Row{std::move(benchmark), format(tolvane), format(reference), Fixed(ratio, 2), "reported", "-"};
   return Row{std::move(benchmark), format(tolvane), format(reference), Fixed(ratio, 2),
              "≤ " + Fixed(goal, 2), ratio <= goal ? "yes" : "NO"};
 }

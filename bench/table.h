@@ -22,7 +22,8 @@ std::string Seconds(double seconds);
 std::string Mib(long kib);
 std::string Fixed(double value, int decimals);
 
-// A row comparing two medians: ratio = tolvane / reference, met when ratio <= goal.
+// A row comparing two medians: ratio = tolvane / reference, met when ratio <=
+// goal. A goal of 0 makes it a figure to know: "reported", with no verdict.
 Row RatioRow(std::string benchmark, double tolvane, double reference, double goal,
              std::string (*format)(double));
 

@@ -130,19 +130,26 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
     const auto over = CompareCopies(options, "replace", source, target, true, keep, "--reference", log);
     // CopyFileW writes into the old file's place without waiting for the
     // disk, which the service will not do: a figure to know, not a goal.
-    Row plain = RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW)", over.first,
-                         over.second, 1.05, seconds);
-    plain.goal = "reported";
-    plain.met = "-";
-    rows.push_back(plain);
+    rows.push_back(RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW)", over.first,
+                            over.second, 0, seconds));
     // The peer that keeps the old file whole until the new one is on the
-    // disk, as the service does.
+    // disk, as the service does, but deletes the old file for good: a figure
+    // to know too.
     log << "copy " << large << " over an existing file, against CopyFileW + FlushFileBuffers + MoveFileExW...\n";
     const auto safe = CompareCopies(options, "replace safely", source, target, true, keep, "--reference-safely", log);
+    rows.push_back(RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW, flush, MoveFileExW)",
+                            safe.first, safe.second, 0, seconds));
+    // The peer that takes every step the service takes, the old file to the
+    // Recycle Bin included.
+    log << "copy " << large << " over an existing file, against the same with the old file to the Recycle Bin...\n";
+    const auto recycled =
+        CompareCopies(options, "replace recycling", source, target, true, keep, "--reference-recycling", log);
     fs::remove_all(recycleBin);
     fs::remove(target);
-    rows.push_back(RatioRow("Windows: copy " + large + " over an existing file (vs CopyFileW, flush, MoveFileExW)",
-                            safe.first, safe.second, 1.05, seconds));
+    rows.push_back(RatioRow("Windows: copy " + large +
+                                " over an existing file (vs CopyFileW, flush, SHFileOperationW to the Recycle Bin, "
+                                "MoveFileExW)",
+                            recycled.first, recycled.second, 1.05, seconds));
   }
 
   if (options.startup) {
@@ -150,12 +157,23 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
     // brings up on the virtual screen. Those of the copies' session had no
     // display, and a window program started beside them ended at once.
     WineSession session(options.wineRoot);
+    // Against the bare dialog for the time to show, the goal: the
+    // program's looks and drop target must not cost the user a slower
+    // start. Against the dialog with the same manifest and a drop target
+    // for memory: what those take is the system's, the rest is Tolvane's.
     auto startup = CompareStartup({UnderWine({options.windowsProgram}),
-                                   UnderWine({options.windowsBaseline}),
+                                   {{UnderWine({options.windowsBaseline}),
+                                     "Windows: start-up to main window shown (vs Win32 dialog)",
+                                     "Windows: resident memory 1 s after shown (vs Win32 dialog)", 1.2, 0,
+                                     "Windows: processor time to main window shown (vs Win32 dialog)"},
+                                    {UnderWine({options.windowsStyled}),
+                                     "Windows: start-up to main window shown (vs Win32 dialog, styles, drop target)",
+                                     "Windows: resident memory 1 s after shown (vs Win32 dialog, styles, drop target)",
+                                     0, 1.1,
+                                     "Windows: processor time to main window shown (vs Win32 dialog, styles, drop "
+                                     "target)"}},
                                    {},
-                                   MapWatch::Toolkit::kWine,
-                                   "Windows: start-up to main window shown (vs Win32 dialog)",
-                                   "Windows: resident memory 1 s after shown (vs Win32 dialog)"},
+                                   MapWatch::Toolkit::kWine},
                                   options, log);
     rows.insert(rows.end(), startup.begin(), startup.end());
   }
