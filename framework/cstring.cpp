@@ -1,7 +1,6 @@
 #include "framework/cstring.h"
 
 #include <algorithm>
-#include <ostream>
 
 #include "framework/resources.h"
 
@@ -62,5 +61,3 @@ bool CString::LoadString(UINT id) {
   *this = text ? CString(text) : CString();
   return text != nullptr;
 }
-
-std::ostream& operator<<(std::ostream& out, const CString& text) { return out << text.bytes(); }

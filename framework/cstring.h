@@ -63,5 +63,6 @@ class CString {
   std::string bytes_;
 };
 
-// For test output and diagnostics.
-std::ostream& operator<<(std::ostream& out, const CString& text);
+// For test output and diagnostics. Inline, so that only a program that
+// prints a CString carries the streams and, with them, the C++ locales.
+inline std::ostream& operator<<(std::ostream& out, const CString& text) { return out << text.bytes(); }
