@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "rules/copy_rules.h"
 #include "platform/posix/copy_fd.h"
+#include "rules/copy_rules.h"
 
 namespace posix_copy {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_file_api.h"
+#include "rules/copy_rules.h"
 #include "tests/support/windows_name_cases.h"
 #include "tests/win32/win32_files.h"
 

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_contents_internal.h"
 #include "platform/win32/api/copy_file_api.h"
 #include "platform/win32/api/copy_handle_internal.h"
 #include "platform/win32/api/copy_places_internal.h"
 #include "platform/win32/api/copy_temporary_file_internal.h"
+#include "rules/copy_rules.h"
 
 namespace win32_copy {
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <utility>
 
-#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_contents_internal.h"
 #include "platform/win32/api/copy_places_internal.h"
 #include "platform/win32/api/copy_temporary_file_internal.h"
 #include "platform/win32/api/recycle_bin_api.h"
+#include "rules/copy_rules.h"
 
 namespace win32_copy {
 namespace {

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <utility>
 
-#include "rules/windows_names.h"
-#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_file_api.h"
 #include "platform/win32/api/copy_places_internal.h"
 #include "platform/win32/api/system_api.h"
+#include "rules/copy_rules.h"
+#include "rules/windows_names.h"
 
 namespace win32_copy {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "rules/copy_rules.h"
 #include "platform/win32/api/copy_handle_internal.h"
+#include "rules/copy_rules.h"
 
 namespace win32_copy {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "rules/copy_rules.h"
-#include "rules/once_in_a_while.h"
 #include "platform/win32/api/copy_contents_internal.h"
 #include "platform/win32/api/copy_file_api.h"
 #include "platform/win32/api/copy_places_internal.h"
 #include "platform/win32/api/copy_temporary_file_internal.h"
+#include "rules/copy_rules.h"
+#include "rules/once_in_a_while.h"
 
 namespace win32_copy {
 namespace {
