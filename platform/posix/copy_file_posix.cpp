@@ -10,11 +10,12 @@
 #include <utility>
 
 #include "framework/services.h"
-#include "rules/copy_rules.h"
 #include "platform/posix/copy_contents.h"
 #include "platform/posix/copy_fd.h"
 #include "platform/posix/copy_places.h"
 #include "platform/posix/copy_temporary_file.h"
+#include "platform/posix/unnamed_file.h"
+#include "rules/copy_rules.h"
 
 namespace posix_copy {
 namespace {
@@ -66,7 +67,7 @@ std::string FolderOf(const std::string& destination) { return SplitPath(destinat
 
 void SetBeforePublishHook(std::function<void(const char* destination)> hook) { BeforePublishHook() = std::move(hook); }
 
-void AllowUnnamedTemporaryFiles(bool allow) { UnnamedTempFilesAllowed() = allow; }
+void AllowUnnamedTemporaryFiles(bool allow) { posix::UnnamedFilesAllowed() = allow; }
 
 void SetTemporaryCreatedHook(std::function<void(const char* name)> hook) { TemporaryCreatedHook() = std::move(hook); }
 

@@ -9,9 +9,10 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/posix/trash.h"
+#include "platform/posix/unnamed_file.h"
 #include "rules/copy_rules.h"
 #include "rules/once_in_a_while.h"
-#include "platform/posix/trash.h"
 
 namespace posix_copy {
 namespace {
@@ -87,21 +88,7 @@ void SweepLeftovers(int folder) {
 std::string RandomTempName() { return copy_rules::TempName<char>(NextRandom()); }
 
 
-// An unnamed file is given its name through /proc; without /proc mounted (a
-// bare chroot) the file could be written but never named.
-bool CanLinkUnnamedFiles() {
-  static const bool procMounted = access("/proc/self/fd", X_OK) == 0;
-  return procMounted && UnnamedTempFilesAllowed();
-}
-
-std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 }  // namespace
-
-bool& UnnamedTempFilesAllowed() {
-  static bool allowed = true;
-  return allowed;
-}
 
 std::function<void(const char*)>& TemporaryCreatedHook() {
   static std::function<void(const char*)> hook;
@@ -109,22 +96,13 @@ std::function<void(const char*)>& TemporaryCreatedHook() {
 }
 
 DWORD TemporaryFile::Create(mode_t mode) {
-#ifdef O_TMPFILE
-  if (CanLinkUnnamedFiles()) {
-    int fd = -1;
-    do fd = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-      fd_ = FileDescriptor(fd);
-      createdWith_ = mode;
-      return ERROR_SUCCESS;
-    }
-    // Not offered by this file system: a named file serves.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
-      return LastError(Side::kDestination);
-    }
+  fd_ = posix::OpenUnnamed(folder_, mode);
+  if (fd_.get() >= 0) {
+    createdWith_ = mode;
+    return ERROR_SUCCESS;
   }
-#endif
+  // Not offered here: a named file serves.
+  if (!posix::UnnamedFilesUnavailable(errno)) return LastError(Side::kDestination);
   return CreateNamed(fd_, name_);
 }
 
@@ -137,9 +115,7 @@ DWORD TemporaryFile::Close() {
   return ErrorFromErrno(fd_.Close(), Side::kDestination);
 }
 
-int TemporaryFile::LinkAs(const char* to) {
-  return linkat(AT_FDCWD, ProcPath(fd_.get()).c_str(), folder_, to, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-}
+int TemporaryFile::LinkAs(const char* to) { return posix::NameUnnamed(fd_.get(), folder_, to); }
 
 DWORD TemporaryFile::LinkAsTemp() {
   if (flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) return LastError(Side::kDestination);

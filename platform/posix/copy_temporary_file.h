@@ -16,8 +16,6 @@ namespace posix_copy {
 
 // Called with a named temporary file's name the moment it is made.
 std::function<void(const char*)>& TemporaryCreatedHook();
-// False: named temporary files only.
-bool& UnnamedTempFilesAllowed();
 
 // The new contents before they are complete. Where the file system offers
 // it, the file has no name at all (O_TMPFILE): a killed copy leaves nothing,
