@@ -20,6 +20,24 @@ namespace bench {
 
 namespace {
 
+// The environment the project's scripts start every Wine program in, for
+// the Wine folder root, taken from the one place that sets it
+// (wine_environment in scripts/wine_command.sh): NAME=VALUE entries, each
+// ended by a NUL.
+void SetWineEnvironment(const std::string& root) {
+  const auto listed = Capture({"bash", "-c",
+                               "source \"$0\" && wine_environment \"$1\" && printf '%s\\0' \"${wine_variables[@]}\"",
+                               TOLVANE_BENCH_WINE_COMMAND, root});
+  if (!listed || listed->empty()) throw std::runtime_error("no Wine environment from " TOLVANE_BENCH_WINE_COMMAND);
+  std::size_t start = 0;
+  for (std::size_t end; (end = listed->find('\0', start)) != std::string::npos; start = end + 1) {
+    const std::string entry = listed->substr(start, end - start);
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos) throw std::runtime_error("not NAME=VALUE: " + entry);
+    setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+  }
+}
+
 // One persistent wine server for a part of the measurement, in the prefix
 // made for the benchmark: every program then starts as it would on a
 // desktop where Wine is already up. The server, and every program of the
@@ -30,14 +48,9 @@ class WineSession {
     // Wine takes no relative prefix.
     const std::string root = fs::absolute(folder).string();
     if (!fs::is_directory(root + "/prefix")) throw std::runtime_error("no Wine prefix in " + root);
-    setenv("WINEPREFIX", (root + "/prefix").c_str(), 1);
-    setenv("HOME", (root + "/home").c_str(), 1);
+    SetWineEnvironment(root);
     // Wine's Recycle Bin, where replaced files go: the trash of this home.
-    setenv("XDG_DATA_HOME", (root + "/home/.local/share").c_str(), 1);
     fs::create_directories(root + "/home/.local/share");
-    setenv("LANG", "C.UTF-8", 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
     // Fails when a server of the prefix is up already, which serves as well.
     Capture({"wineserver", "-p"});
   }

@@ -1,5 +1,6 @@
 # How the project's scripts start Wine programs; sourced by each of them.
 #
+#   wine_environment ROOT                          the environment, for the Wine folder ROOT
 #   "${wine_command[@]}" PROGRAM [ARGUMENTS...]    a program, as `wine` does
 #   wine_tool NAME [ARGUMENTS...]                  Wine's own C:\windows\system32\NAME.exe
 #
@@ -23,4 +24,26 @@ wine_tool() {
   local tool=$1
   shift
   "${wine_command[@]}" "C:\\windows\\system32\\$tool.exe" "$@"
+}
+
+# Exports the environment every Wine program starts in, for the Wine folder
+# ROOT (absolute: Wine takes no relative prefix), which holds the prefix and
+# the home Wine sees, so that nothing is written into a real home. LANG is
+# LANG_FOR_WINE where that is set (the code page 932 tests set ja_JP.UTF-8),
+# else C.UTF-8. The same settings stay in wine_variables, as NAME=VALUE, for
+# a program that sets them itself (the benchmark runner).
+wine_environment() {
+  local root=$1
+  wine_variables=(
+    WINEPREFIX="$root/prefix"
+    HOME="$root/home"
+    # Wine keeps its Recycle Bin in the trash under this data folder: the
+    # one of the home it sees, never the user's.
+    XDG_DATA_HOME="$root/home/.local/share"
+    LANG="${LANG_FOR_WINE:-C.UTF-8}"
+    WINEDEBUG=-all
+    # No installer dialogs (mscoree, mshtml), no launchers in any home.
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  )
+  export "${wine_variables[@]}"
 }

@@ -8,9 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/wine_command.sh"
 build="$(cd "$1" && pwd)"
 root="$build/wine"
-export WINEPREFIX="$root/prefix" HOME="$root/home" XDG_DATA_HOME="$root/home/.local/share"
-export LANG="${LANG_FOR_WINE:-C.UTF-8}" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_environment "$root"
 ready="$WINEPREFIX/.tolvane-ready"
 # Wine's Recycle Bin is the trash in this data folder; without the folder
 # Wine cannot make the trash, and deletes what it was to keep.
@@ -38,7 +36,6 @@ exec 9>"$root/.prefix-lock"
 flock 9
 [ -f "$ready" ] && exit 0
 
-# No installer dialogs (mscoree, mshtml), no launchers in any home.
 wine_tool wineboot -i >/dev/null 2>&1
 # Japanese in the dialog font and the system's dialog font, not boxes.
 fonts='HKCU\Software\Wine\Fonts\Replacements'

@@ -10,12 +10,7 @@ source "$here/../../scripts/wine_command.sh"
 build="$(cd "$1" && pwd)"
 shift
 bash "$here/../../scripts/wine_prefix.sh" "$build"
-export WINEPREFIX="$build/wine/prefix" HOME="$build/wine/home"
-# Wine keeps its Recycle Bin in the trash under this data folder: the one of
-# the home it sees, never the user's.
-export XDG_DATA_HOME="$HOME/.local/share"
-export LANG="${LANG_FOR_WINE:-C.UTF-8}" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_environment "$build/wine"
 if [ -f "$build/wine/session.env" ]; then
   # shellcheck source=/dev/null
   . "$build/wine/session.env"

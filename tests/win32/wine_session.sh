@@ -11,10 +11,7 @@ action="$1"
 build="$(cd "$2" && pwd)"
 root="$build/wine"
 session="$root/session.env"
-export WINEPREFIX="$root/prefix" HOME="$root/home" WINEDEBUG=-all
-# The Recycle Bin of the session (Wine keeps it in this trash), emptied at
-# its start, so that it holds only what this run's tests put there.
-export XDG_DATA_HOME="$HOME/.local/share"
+wine_environment "$root"
 
 stop() {
   if [ -f "$session" ]; then
@@ -35,6 +32,8 @@ case "$action" in
   start)
     stop
     mkdir -p "$root" "$HOME" "$WINEPREFIX"
+    # The session's Recycle Bin (Wine keeps it in this trash), emptied at
+    # its start, so that it holds only what this run's tests put there.
     rm -rf "$XDG_DATA_HOME/Trash"
     mkdir -p "$XDG_DATA_HOME"
     # Xvfb picks a free display number and writes it to the file.
@@ -53,7 +52,7 @@ case "$action" in
       bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$build"
     )
     # Persistent before any other Wine process: a second -p would fail.
-    LANG=C.UTF-8 wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1
     # A Japanese locale for the code page 932 runs, made in the build folder
     # rather than installed into the system.
     if [ ! -d "$root/locale/ja_JP.UTF-8" ]; then
@@ -66,7 +65,7 @@ case "$action" in
     (
       # shellcheck source=/dev/null
       . "$session"
-      export DISPLAY LANG=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+      export DISPLAY
       wine_tool wineboot </dev/null >/dev/null 2>&1
     )
     ;;

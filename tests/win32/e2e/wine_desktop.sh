@@ -21,8 +21,7 @@ trap wine_cleanup EXIT
 
 start_wine_desktop() {
   start_screen
-  export WINEPREFIX="$e2e_tmp/wine/prefix" HOME="$e2e_tmp/wine/home" XDG_DATA_HOME="$e2e_tmp/wine/home/.local/share"
-  export LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  wine_environment "$e2e_tmp/wine"
   mkdir -p "$WINEPREFIX" "$HOME"
   # The prefix first: its making ends the session it was made in.
   bash "$repo_root/scripts/wine_prefix.sh" "$e2e_tmp" || fail "no Wine prefix"
