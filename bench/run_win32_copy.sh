@@ -8,4 +8,4 @@ build="${TOLVANE_WIN64_BUILD_DIR:-build-win64}"
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target win32_copy_bench -j2 >/dev/null
-exec bash tests/win32/wine_run.sh "$build" "$build/tests/win32/win32_copy_bench.exe" "$@"
+exec bash scripts/wine_run.sh "$build" "$build/tests/win32/win32_copy_bench.exe" "$@"

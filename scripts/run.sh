@@ -16,7 +16,7 @@ if [ "${1:-}" = "--windows" ]; then
   bash scripts/build_win64.sh
   build="$PWD/${TOLVANE_WIN64_BUILD_DIR:-build-win64}"
   # The Wine prefix and the home Wine sees lie inside the build folder.
-  program=(bash "$PWD/tests/win32/wine_run.sh" "$build" "$build/Tolvane.exe")
+  program=(bash "$PWD/scripts/wine_run.sh" "$build" "$build/Tolvane.exe")
 else
   bash scripts/build.sh
   program=("$PWD/${TOLVANE_BUILD_DIR:-build}/Tolvane")

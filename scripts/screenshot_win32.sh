@@ -15,7 +15,7 @@ trap cleanup EXIT
 # shellcheck source=/dev/null
 . "$build/wine/session.env"
 export DISPLAY
-bash tests/win32/wine_run.sh "$build" "$build/Tolvane.exe" >/dev/null 2>&1 &
+bash scripts/wine_run.sh "$build" "$build/Tolvane.exe" >/dev/null 2>&1 &
 pid=$!
 window=""
 for _ in $(seq 300); do

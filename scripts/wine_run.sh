@@ -2,14 +2,15 @@
 # Runs a program of a Windows build folder under Wine:
 #   wine_run.sh BUILD PROGRAM [ARGUMENTS...]
 # The prefix and the home Wine sees lie inside the build folder, so nothing
-# is written into a real home. Inside a test session (wine_session.sh) the
-# program uses that session's display and its persistent wine server.
+# is written into a real home. Inside a test session
+# (tests/win32/wine_session.sh) the program uses that session's display and
+# its persistent wine server.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../../scripts/wine_command.sh"
+source "$here/wine_command.sh"
 build="$(cd "$1" && pwd)"
 shift
-bash "$here/../../scripts/wine_prefix.sh" "$build"
+bash "$here/wine_prefix.sh" "$build"
 wine_environment "$build/wine"
 if [ -f "$build/wine/session.env" ]; then
   # shellcheck source=/dev/null
