@@ -12,20 +12,10 @@ slow_disk=$3
 snapshot() { import -window root "$artifacts/$1.png" || fail "no screenshot $1"; }
 
 start_desktop
-src="$e2e_tmp/src"
-dest="$e2e_tmp/dest"
-mkdir "$src" "$dest"
-head -c $((64 << 20)) /dev/urandom >"$src/large.bin"
-head -c 2000 /dev/urandom >"$src/next.txt"
-sources_before=$(tree_state "$src")
-head -c 5000 /dev/urandom >"$dest/large.doc"
-cp "$dest/large.doc" "$e2e_tmp/large.doc.before"
+make_sources large.bin $((64 << 20)) next.txt 2000
+older_files large.doc
 
-LANG=C.UTF-8 QT_QPA_PLATFORM=xcb LD_PRELOAD="$slow_disk" "$program" &
-app_pid=$!
-await_window main '^Tolvane$'
-read_geometry "$main"
-note_presets_as_drawn
+LD_PRELOAD="$slow_disk" start_tolvane
 main_x=$X main_y=$Y
 
 add_file "$src/large.bin"
@@ -34,8 +24,7 @@ add_file "$src/next.txt"
 # refilled by every paint of the main window, also one while the folder
 # chooser is up, and the copy, not the presets, is what is tested here.
 type_extension doc
-press_button convert
-choose_folder "$dest"
+convert_into "$dest"
 answer_box '^上書き$' alt+y
 progress=
 await_window progress '^コピー中$' "$main"
@@ -73,7 +62,7 @@ screenshot after_cancel
 has_other_window . "$main" && fail "a box appeared after the cancel"
 holds_exactly "$dest" large.doc
 same_bytes "$e2e_tmp/large.doc.before" "$dest/large.doc"
-[ "$(tree_state "$src")" = "$sources_before" ] || fail "a source file changed"
+sources_unchanged
 first_file_row_filled || fail "the entries not copied left the list"
 quit_tolvane
 echo PASS

@@ -40,8 +40,7 @@ first_file_row_filled || fail "the files named are not in the list"
 
 # What was listed shows in what the conversion copies.
 select_preset 1
-press_button convert
-choose_folder "$dest"
+convert_into "$dest"
 answer_box '^Tolvane$' Return
 answer_box '^Tolvane$' Return
 answer_box '^Tolvane$' Return

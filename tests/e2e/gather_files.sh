@@ -35,8 +35,7 @@ expect_warning
 # added after it.
 add_file "$src/b.data.txt"
 select_preset 1
-press_button convert
-choose_folder "$dest"
+convert_into "$dest"
 answer_box '^Tolvane$' Return
 back_at_main
 holds_exactly "$dest" b.doc

@@ -27,13 +27,6 @@ tab_order=(
   "text|指定|label:指定|"
 )
 focus_is() { a11y focus Tolvane "$1" >/dev/null || fail "the focus is not on '$1'"; }
-# The tab stop $1 steps after (or, negative, before) the one at $2, by key.
-tab_from() {
-  local from=$1 steps=$2 key=Tab i n=${#tab_order[@]}
-  [ "$steps" -lt 0 ] && key=shift+Tab
-  for ((i = 0; i < ${steps#-}; i++)); do press "$key"; done
-  focus_is "${tab_order[((from + steps) % n + n) % n]}"
-}
 
 start_desktop
 start_accessibility_bus
@@ -41,9 +34,7 @@ make_sources
 keys_for_text "報告書"
 start_tolvane
 focus_is "${tab_order[0]}"
-# Once round forwards and once back, a step at a time.
-for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from "$i" 1; done
-for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from $((-i)) -1; done
+tab_round_trip
 
 # The files $@ through the focused ファイル選択, pressed with Space.
 add_files_by_keys() {
@@ -73,14 +64,10 @@ answer_box '^Tolvane$' Return
 answer_box '^Tolvane$' Return
 back_at_main
 focus_is "push button|変換して保存||"
-holds_exactly "$dest" 報告書.doc b.doc
-same_bytes "$src/報告書.txt" "$dest/報告書.doc"
-same_bytes "$src/b.data.txt" "$dest/b.doc"
+holds_copies_of_sources "$dest" .doc
 
 # Again onto the same names: No keeps the first, Yes replaces the second.
-head -c 500 /dev/urandom >"$dest/報告書.doc"
-head -c 700 /dev/urandom >"$dest/b.doc"
-cp "$dest/報告書.doc" "$e2e_tmp/kept.before"
+older_files 報告書.doc b.doc
 tab_from 3 -1
 add_files_by_keys "$src/報告書.txt" "$src/b.data.txt"
 convert_to_doc_by_keys "$dest"
@@ -90,7 +77,7 @@ answer_box '^Tolvane$' Return
 back_at_main
 focus_is "push button|変換して保存||"
 holds_exactly "$dest" 報告書.doc b.doc
-same_bytes "$e2e_tmp/kept.before" "$dest/報告書.doc"
+same_bytes "$e2e_tmp/報告書.doc.before" "$dest/報告書.doc"
 same_bytes "$src/b.data.txt" "$dest/b.doc"
 sources_unchanged
 
@@ -105,10 +92,5 @@ focus_is "push button|変換して保存||"
 # 終了, two stops on, with Space.
 tab_from 3 2
 press space
-exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 10 exited || fail "Tolvane did not exit on 終了"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "Tolvane exited with $status"
+expect_exited Tolvane 終了
 echo PASS

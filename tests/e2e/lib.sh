@@ -4,8 +4,9 @@
 #
 # A test sets `artifacts` (where screenshots go) before calling start_desktop,
 # and may set `app_pid` to the program it started; the exit trap ends both
-# and removes `e2e_tmp`. It also has the file checks end-to-end tests share:
-# sources made, folders listed, contents compared.
+# and removes `e2e_tmp`. It also has what end-to-end tests share beyond the
+# screen: sources and older files made, folders listed, contents compared,
+# the program's exit status, the walk through the tab stops.
 set -u
 export LC_ALL=C.UTF-8
 
@@ -190,17 +191,81 @@ same_bytes() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
 # Every file under $1 but the home folder, with its sha256.
 tree_state() { (cd "$1" && find . -type f ! -path './home/*' -print0 | sort -z | xargs -0 -r sha256sum); }
 
-# Two source files with random contents, one with a Japanese name, in a
-# fresh folder; $dest is where the copies go.
+# Source files with random contents in a fresh folder $src: one for each
+# pair NAME SIZE given, else two, one with a Japanese name. $dest is where
+# the copies go.
 make_sources() {
   src="$e2e_tmp/src"
   dest="$e2e_tmp/dest"
   mkdir "$src" "$dest"
-  head -c 3000 /dev/urandom >"$src/報告書.txt"
-  head -c 2000 /dev/urandom >"$src/b.data.txt"
+  [ $# -gt 0 ] || set -- 報告書.txt 3000 b.data.txt 2000
+  while [ $# -gt 0 ]; do
+    head -c "$2" /dev/urandom >"$src/$1"
+    shift 2
+  done
   sources_before=$(tree_state "$src")
 }
 sources_unchanged() { [ "$(tree_state "$src")" = "$sources_before" ] || fail "a source file changed"; }
+# The folder $1 holds exactly the copies of the two default sources under
+# the extension $2, byte for byte.
+holds_copies_of_sources() {
+  holds_exactly "$1" "報告書$2" "b$2"
+  same_bytes "$src/報告書.txt" "$1/報告書$2"
+  same_bytes "$src/b.data.txt" "$1/b$2"
+}
+
+# Older files with random contents in $dest under the names given, for the
+# copies to meet there; each is also kept as $e2e_tmp/NAME.before.
+older_files() {
+  local name size=500
+  for name in "$@"; do
+    head -c "$size" /dev/urandom >"$dest/$name"
+    cp "$dest/$name" "$e2e_tmp/$name.before"
+    size=$((size + 200))
+  done
+}
+
+# A stand-in for the desktop's opener (xdg-open), which writes what it is
+# given into the file $1, a line each; prints the folder to put first on
+# PATH.
+stand_in_opener() {
+  mkdir -p "$e2e_tmp/bin"
+  cat >"$e2e_tmp/bin/xdg-open" <<RECORD
+#!/bin/sh
+printf '%s\n' "\$@" >>"$1"
+RECORD
+  chmod +x "$e2e_tmp/bin/xdg-open"
+  echo "$e2e_tmp/bin"
+}
+
+# The program (app_pid) ends by itself on $2 within ${3:-10} seconds, with
+# status 0; $1 names it in a failure.
+expect_exited() {
+  local name=$1 cause=$2 status
+  exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+  wait_for "${3:-10}" exited || fail "$name did not end on $cause"
+  wait "$app_pid"
+  status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "$name ended with $status on $cause"
+}
+
+# Steps the focus by key through the tab stops in the test's array
+# tab_order: $2 stops on from the one at index $1 (negative: back, with
+# Shift+Tab), then checks with the test's focus_is that it is on the stop
+# reached.
+tab_from() {
+  local from=$1 steps=$2 key=Tab i n=${#tab_order[@]}
+  [ "$steps" -lt 0 ] && key=shift+Tab
+  for ((i = 0; i < ${steps#-}; i++)); do press "$key"; done
+  focus_is "${tab_order[((from + steps) % n + n) % n]}"
+}
+# From the first tab stop once round forwards and once back, a step at a time.
+tab_round_trip() {
+  local i
+  for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from "$i" 1; done
+  for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from $((-i)) -1; done
+}
 
 # A path as a file URL holds it: every byte but letters, digits and "/-._~"
 # percent-encoded.

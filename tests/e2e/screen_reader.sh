@@ -17,12 +17,8 @@ slow_disk=$3
 
 start_desktop
 start_accessibility_bus
-src="$e2e_tmp/src"
-dest="$e2e_tmp/dest"
-mkdir "$src" "$dest"
-head -c $((64 << 20)) /dev/urandom >"$src/large.bin"
-head -c 5000 /dev/urandom >"$dest/large.doc"
-cp "$dest/large.doc" "$e2e_tmp/large.doc.before"
+make_sources large.bin $((64 << 20))
+older_files large.doc
 
 LD_PRELOAD="$slow_disk" start_tolvane
 a11y tree >"$artifacts/accessible_tree.txt" || fail "Tolvane's windows are not on the accessibility bus"
@@ -53,8 +49,7 @@ a11y focus Tolvane "push button|変換して保存||" >/dev/null || fail "the fo
 add_file "$src/large.bin"
 a11y focus Tolvane "push button|ファイル選択||" >/dev/null || fail "the focus did not come back to ファイル選択"
 select_preset 1
-press_button convert
-choose_folder "$dest"
+convert_into "$dest"
 await_window question '^上書き$' "$main"
 a11y texts 上書き "すでにファイルlarge.docがディレクトリ内に存在します。"$'\n'" 上書きしますか？" \
   >"$artifacts/overwrite_question.txt" || fail "the overwrite question's text cannot be read"

@@ -119,6 +119,11 @@ add_file() {
 
 # Chooses the folder $1 in the folder chooser that "変換して保存" opened.
 choose_folder() { fill_name_and_confirm '^フォルダの選択$' "$1" "${2:-}"; }
+# "変換して保存" with the folder $1 chosen; $2 names a screenshot of the chooser.
+convert_into() {
+  press_button convert
+  choose_folder "$1" "${2:-}"
+}
 
 # The preset in row $1 (0 for .txt, 1 for .doc ...): a click on the top row,
 # then the arrow keys. Only after the last dialog has closed: an expose of
@@ -184,12 +189,7 @@ type_extension() {
 
 quit_tolvane() {
   press_button exit
-  exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-  wait_for 10 exited || fail "Tolvane did not exit on 終了"
-  wait "$app_pid"
-  local status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || fail "Tolvane exited with $status"
+  expect_exited Tolvane 終了
   # The trash is the desktop's, where a replaced file goes, not the
   # program's memory.
   local left

@@ -13,29 +13,22 @@ begin_road
 add_both_sources
 select_preset 1
 screenshot main_with_files_listed
-press_button convert
-choose_folder "$dest" folder_chooser
+convert_into "$dest" folder_chooser
 answer_box '^Tolvane$' Return completion_box
 answer_box '^Tolvane$' Return
 back_at_main
-holds_exactly "$dest" 報告書.doc b.doc
-same_bytes "$src/報告書.txt" "$dest/報告書.doc"
-same_bytes "$src/b.data.txt" "$dest/b.doc"
+holds_copies_of_sources "$dest" .doc
 sources_unchanged
 # The list was emptied by the run.
 expect_warning empty_list_warning
 quit_tolvane
 
-head -c 500 /dev/urandom >"$dest/報告書.TXT"
-head -c 700 /dev/urandom >"$dest/b.TXT"
-cp "$dest/b.TXT" "$e2e_tmp/b.TXT.before"
-cp "$dest/報告書.TXT" "$e2e_tmp/報告書.TXT.before"
+older_files 報告書.TXT b.TXT
 
 start_tolvane
 type_extension TXT
 add_both_sources
-press_button convert
-choose_folder "$dest"
+convert_into "$dest"
 # The question has no owner: while it waits, a real click on the main
 # window's ファイル選択 opens the open-file dialog. The question is moved
 # out of the way first, so the click lands on the main window.
@@ -71,8 +64,7 @@ sources_unchanged
 expect_warning
 mkdir "$e2e_tmp/dest2"
 add_file "$src/b.data.txt"
-press_button convert
-choose_folder "$e2e_tmp/dest2"
+convert_into "$e2e_tmp/dest2"
 answer_box '^Tolvane$' Return
 back_at_main
 holds_exactly "$e2e_tmp/dest2" b.TXT
@@ -83,13 +75,7 @@ quit_tolvane
 # F1 opens the manual beside the program once, at the main window's
 # section, through the desktop's opener: a stand-in here that writes down
 # what it is given.
-mkdir "$e2e_tmp/bin"
-cat >"$e2e_tmp/bin/xdg-open" <<RECORD
-#!/bin/sh
-printf '%s\n' "\$@" >>"$e2e_tmp/opened.log"
-RECORD
-chmod +x "$e2e_tmp/bin/xdg-open"
-PATH="$e2e_tmp/bin:$PATH" start_tolvane
+PATH="$(stand_in_opener "$e2e_tmp/opened.log"):$PATH" start_tolvane
 press F1
 opened() { [ -s "$e2e_tmp/opened.log" ]; }
 wait_for 10 opened || fail "F1 did not open the manual"

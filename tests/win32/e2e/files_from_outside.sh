@@ -16,7 +16,6 @@ source "$(dirname "$0")/tolvane_win_user.sh"
 
 start_wine_desktop
 make_sources
-: >"$artifacts/wine_output.log"
 mkdir "$src/サブ" "$src/folder"
 head -c 100 /dev/urandom >"$src/サブ/表.txt"
 head -c 100 /dev/urandom >"$src/c.txt"
@@ -53,10 +52,7 @@ expect_drag "none none"  # a drag that carries no file
 expect_list "${listed[@]}"
 
 # While the about box is up the main window takes nothing.
-xdotool key --clearmodifiers alt+space
-await menu "#32768"
-press End Return
-await about "$ABOUT"
+open_about_box about
 expect_drag "none none" "$(windows_path "$src/c.txt")"
 press Return
 await_gone "$about" "$ABOUT"

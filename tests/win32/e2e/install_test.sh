@@ -35,10 +35,7 @@ runs_and_shows() {
   await main "$MAIN"
   screenshot "$2"
   xdotool key --clearmodifiers Escape
-  exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-  wait_for 10 exited || fail "$1 did not end on Escape"
-  wait "$app_pid" || fail "$1 ended with $?"
-  app_pid=
+  expect_exited "$1" Escape
 }
 
 start_wine_desktop

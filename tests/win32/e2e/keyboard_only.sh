@@ -27,13 +27,6 @@ focus_is() {
   # focus went when it is not on the control.
   on=$(probe focus "$MAIN" "$1") || fail "the focus is on '$on', not on control $1; windows: $(probe windows)"
 }
-# The tab stop $2 steps after (or, negative, before) the one at index $1.
-tab_from() {
-  local from=$1 steps=$2 key=Tab i n=${#tab_order[@]}
-  [ "$steps" -lt 0 ] && key=shift+Tab
-  for ((i = 0; i < ${steps#-}; i++)); do press "$key"; done
-  focus_is "${tab_order[((from + steps) % n + n) % n]}"
-}
 
 # Calls of SetFocus, traced by Wine (its relay channel, for that one
 # function). A call is the program's own when it returns into the
@@ -93,17 +86,9 @@ convert_by_keys() {
 }
 
 start_wine_desktop
-src="$e2e_tmp/src"
-dest="$e2e_tmp/dest"
-mkdir "$src" "$dest"
-head -c 3000 /dev/urandom >"$src/notes.data.txt"
-head -c 2000 /dev/urandom >"$src/plan.txt"
-sources_before=$(tree_state "$src")
+make_sources notes.data.txt 3000 plan.txt 2000
 # Older files under both names: the question keeps one and replaces the other.
-head -c 500 /dev/urandom >"$dest/notes.doc"
-head -c 700 /dev/urandom >"$dest/plan.doc"
-cp "$dest/notes.doc" "$e2e_tmp/kept.before"
-: >"$artifacts/wine_output.log"
+older_files notes.doc plan.doc
 
 wine_tool reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.SetFocus /f >/dev/null 2>&1 ||
   fail "the trace of SetFocus cannot be set up"
@@ -111,8 +96,7 @@ WINEDEBUG=-all,+relay "${wine_command[@]}" "$program" 2>"$focus_trace" &
 app_pid=$!
 await main "$MAIN"
 focus_is $FILE_LIST
-for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from "$i" 1; done
-for ((i = 0; i < ${#tab_order[@]}; i++)); do tab_from $((-i)) -1; done
+tab_round_trip
 
 tab_from 0 2
 add_file_by_keys "$src/notes.data.txt"
@@ -127,16 +111,13 @@ completion plan
 focus_is $CONVERT
 focus_given_since "$before_box" $CONVERT
 holds_exactly "$dest" notes.doc plan.doc
-same_bytes "$e2e_tmp/kept.before" "$dest/notes.doc"
+same_bytes "$e2e_tmp/notes.doc.before" "$dest/notes.doc"
 same_bytes "$src/plan.txt" "$dest/plan.doc"
 sources_unchanged
 expect_list
 
-# The about box from the system menu: the program's entry is the last.
-press alt+space
-await menu "#32768"
-press End Return
-await about "$ABOUT"
+# The about box from the system menu.
+open_about_box about
 press Return
 await_gone "$about" "$ABOUT"
 focus_is $CONVERT

@@ -9,6 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_desktop.sh"
 program=$1
 probe_exe=$2
 artifacts=$3
+: >"$artifacts/wine_output.log"
 
 # The main dialog's controls.
 FILE_LIST=1001 PRESETS=1002 SELECT=1003 CONVERT=1004 REMOVE=1005 EXIT=1006 REMOVE_ALL=1007 EXT_EDIT=1008
@@ -111,15 +112,21 @@ expect_warning() {
   answer_box "$BOX" "拡張子またはファイルを選択してください。" Return "${1:-}"
 }
 
-# The about box from the system menu, photographed as $1, closed with
-# Enter. Wine puts an entry of its own with the same access key into every
-# system menu; the program's entry is the last.
-about_box() {
-  local menu about
+# Opens the about box through the system menu (Alt+Space) and stores its
+# handle in the variable named $1. Wine puts an entry of its own with the
+# same access key into every system menu; the program's entry is the last.
+open_about_box() {
+  local menu
   press alt+space
   await menu "#32768"
   press End Return
-  await about "$ABOUT"
+  await "$1" "$ABOUT"
+}
+
+# The about box, photographed as $1, closed with Enter.
+about_box() {
+  local about
+  open_about_box about
   screenshot "$1"
   press Return
   await_gone "$about" "$ABOUT"
@@ -127,11 +134,6 @@ about_box() {
 
 # Tolvane has ended by itself with status 0 and left no window.
 expect_ended() {
-  exited() { ! kill -0 "$app_pid" 2>/dev/null; }
-  wait_for 10 exited || fail "Tolvane.exe did not end on $1"
-  wait "$app_pid"
-  local status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || fail "Tolvane.exe ended with $status on $1"
+  expect_exited Tolvane.exe "$1"
   ! probe wait "$MAIN" 0 >/dev/null || fail "a main window is left after $1"
 }

@@ -19,17 +19,10 @@ source "$(dirname "$0")/tolvane_win_user.sh"
 
 start_wine_desktop
 make_sources
-: >"$artifacts/wine_output.log"
 
 # A desktop with a browser: .html opens in Wine's browser bridge, which
 # hands it to xdg-open; the one here records what it was asked to open.
-mkdir "$e2e_tmp/bin"
-cat >"$e2e_tmp/bin/xdg-open" <<RECORD
-#!/bin/sh
-printf '%s\n' "\$@" >>"$e2e_tmp/browser.log"
-RECORD
-chmod +x "$e2e_tmp/bin/xdg-open"
-export PATH="$e2e_tmp/bin:$PATH"
+PATH="$(stand_in_opener "$e2e_tmp/browser.log"):$PATH"
 wine_tool reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1 || fail "cannot associate .html"
 
 start_tolvane
@@ -51,17 +44,12 @@ screenshot main_with_files_listed
 convert_into "$dest" folder_chooser
 completion 報告書 completion_box
 completion b
-holds_exactly "$dest" 報告書.doc b.doc
-same_bytes "$src/報告書.txt" "$dest/報告書.doc"
-same_bytes "$src/b.data.txt" "$dest/b.doc"
+holds_copies_of_sources "$dest" .doc
 sources_unchanged
 expect_list
 
 # The same names again, over older files: No keeps, Yes replaces.
-head -c 500 /dev/urandom >"$dest/報告書.doc"
-head -c 700 /dev/urandom >"$dest/b.doc"
-cp "$dest/報告書.doc" "$e2e_tmp/kept.before"
-cp "$dest/b.doc" "$e2e_tmp/replaced.before"
+older_files 報告書.doc b.doc
 add_file "$src/報告書.txt"
 add_file "$src/b.data.txt"
 select_preset 1
@@ -70,12 +58,12 @@ overwrite 報告書.doc n overwrite_question
 overwrite b.doc y
 completion b
 holds_exactly "$dest" 報告書.doc b.doc
-same_bytes "$e2e_tmp/kept.before" "$dest/報告書.doc"
+same_bytes "$e2e_tmp/報告書.doc.before" "$dest/報告書.doc"
 same_bytes "$src/b.data.txt" "$dest/b.doc"
 # The replaced file is in the Recycle Bin, which Wine keeps in the trash of
 # the home it sees, with its original place; the kept one is not.
 recycled="$XDG_DATA_HOME/Trash"
-same_bytes "$e2e_tmp/replaced.before" "$recycled/files/b.doc"
+same_bytes "$e2e_tmp/b.doc.before" "$recycled/files/b.doc"
 grep -q "^Path=.*/$(basename "$dest")/b.doc\$" "$recycled/info/b.doc.trashinfo" ||
   fail "the Recycle Bin does not know where b.doc came from"
 [ "$(ls "$recycled/files")" = b.doc ] || fail "more than the replaced file in the Recycle Bin: $(ls "$recycled/files")"
