@@ -137,7 +137,9 @@ TEST_F(Win32Backend, AHiddenDialogStaysHiddenAndModalUntilItShowsItselfAndItsBar
   ProbeDlg inner(IDD_COPY_PROGRESS, &outer);
   outer.onInit = [](ProbeDlg& dlg) { dlg.PostMessage(kProbe, kOpen); };
   outer.onPosted = [&](ProbeDlg& dlg, UINT what, LPARAM) {
-    if (what == kOpen) EXPECT_EQ(inner.DoModal(), IDOK);
+    if (what == kOpen) {
+      EXPECT_EQ(inner.DoModal(), IDOK);
+    }
     dlg.EndDialog(IDOK);
   };
   inner.onInit = [](ProbeDlg& dlg) {
