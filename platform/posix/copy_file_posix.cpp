@@ -13,6 +13,8 @@
 #include "platform/posix/copy_contents.h"
 #include "platform/posix/copy_fd.h"
 #include "platform/posix/copy_places.h"
+#include "platform/posix/copy_put_in_place.h"
+#include "platform/posix/copy_sweep.h"
 #include "platform/posix/copy_temporary_file.h"
 #include "platform/posix/unnamed_file.h"
 #include "rules/copy_rules.h"

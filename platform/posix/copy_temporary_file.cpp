@@ -1,18 +1,14 @@
 #include "platform/posix/copy_temporary_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <time.h>
 
-#include <chrono>
 #include <cstdint>
 
-#include "platform/posix/trash.h"
 #include "platform/posix/unnamed_file.h"
 #include "rules/copy_rules.h"
-#include "rules/once_in_a_while.h"
 
 namespace posix_copy {
 namespace {
@@ -32,61 +28,7 @@ std::uint64_t NextRandom() {
   return copy_rules::NextRandom(state);
 }
 
-// Gives the temporary file the destination's name, never replacing anything
-// that is there, also if it appeared a moment ago.
-DWORD PublishWithoutReplacing(int folder, const char* from, const char* to) {
-#ifdef RENAME_NOREPLACE
-  if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return ERROR_SUCCESS;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastError(Side::kDestination);
-#endif
-  // A hard link never replaces either; the temporary name then goes.
-  if (linkat(folder, from, folder, to, 0) == 0) {
-    unlinkat(folder, from, 0);
-    return ERROR_SUCCESS;
-  }
-  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return LastError(Side::kDestination);
-  // A file system with neither: only a look just before the rename is left,
-  // which narrows the moment a new destination could be lost to but cannot
-  // close it.
-  struct stat existing {};
-  if (fstatat(folder, to, &existing, AT_SYMLINK_NOFOLLOW) == 0) return ERROR_FILE_EXISTS;
-  if (renameat(folder, from, folder, to) != 0) return LastError(Side::kDestination);
-  return ERROR_SUCCESS;
-}
-
-// Removes the temporary files that copies killed on their way left in a
-// folder: this program's names only, regular files of this user with no
-// other name, and only those whose lock nobody holds, so never the file of a
-// copy that is still running, in this process or another.
-void SweepLeftovers(int folder) {
-  const int listFd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listFd < 0) return;
-  DIR* listing = fdopendir(listFd);
-  if (listing == nullptr) {
-    close(listFd);
-    return;
-  }
-  const uid_t user = geteuid();
-  while (const dirent* entry = readdir(listing)) {
-    if (!copy_rules::IsTempName<char>(entry->d_name)) continue;
-    struct stat seen {};
-    if (fstatat(folder, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(seen.st_mode) || seen.st_uid != user || seen.st_nlink != 1) continue;
-    const int fd = openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
-    FileDescriptor file(fd);
-    struct stat opened {}, still {};
-    if (fstat(fd, &opened) != 0 || !IsSameFile(opened, seen)) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;  // a running copy holds it
-    if (fstatat(folder, entry->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0 && IsSameFile(still, opened)) {
-      unlinkat(folder, entry->d_name, 0);
-    }
-  }
-  closedir(listing);
-}
-
 std::string RandomTempName() { return copy_rules::TempName<char>(NextRandom()); }
-
 
 }  // namespace
 
@@ -163,53 +105,6 @@ DWORD TemporaryFile::CreateNamed(FileDescriptor& out, std::string& outName) {
     }
   }
   return ERROR_GEN_FAILURE;
-}
-
-// Gives a named temporary file, closed already, the destination's name.
-DWORD PutNamedInPlace(TemporaryFile& temp, int folder, const std::string& name, bool failIfExists) {
-  if (failIfExists) {
-    const DWORD error = PublishWithoutReplacing(folder, temp.name().c_str(), name.c_str());
-    if (error == ERROR_SUCCESS) temp.Release();
-    return error;
-  }
-  // The rename swaps the whole file in one step; a symbolic link there is
-  // replaced itself, never written through. The old file goes to the trash.
-  if (const int error = posix_trash::RenameOverKeepingOld(folder, temp.name().c_str(), name.c_str())) {
-    return ErrorFromErrno(error, Side::kDestination);
-  }
-  temp.Release();
-  return ERROR_SUCCESS;
-}
-
-// Gives an unnamed temporary file the destination's name: a new name is one
-// link, which never replaces; a replacement is a link to a hidden name and a
-// rename over the old file.
-DWORD PutUnnamedInPlace(TemporaryFile& temp, int folder, const std::string& name, bool failIfExists) {
-  if (failIfExists) {
-    const int error = temp.LinkAs(name.c_str());
-    if (error != 0) return ErrorFromErrno(error, Side::kDestination);
-    if (const DWORD closeError = temp.Close()) {
-      unlinkat(folder, name.c_str(), 0);
-      return closeError;
-    }
-    return ERROR_SUCCESS;
-  }
-  if (const DWORD error = temp.LinkAsTemp()) return error;
-  if (const DWORD error = temp.Close()) return error;
-  // The old file goes to the trash.
-  if (const int error = posix_trash::RenameOverKeepingOld(folder, temp.name().c_str(), name.c_str())) {
-    return ErrorFromErrno(error, Side::kDestination);
-  }
-  temp.Release();
-  return ERROR_SUCCESS;
-}
-
-// A folder is swept before the first copy into it, and again once a while
-// has passed: a run of many files into one folder pays for one look.
-void SweepLeftoversNowAndThen(int folder, const std::string& folderPath) {
-  static OnceInAWhile<std::string> due(std::chrono::seconds(5));
-  if (!due.Due(folderPath)) return;
-  SweepLeftovers(folder);
 }
 
 }  // namespace posix_copy

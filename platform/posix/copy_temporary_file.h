@@ -1,7 +1,5 @@
 // The POSIX copy's temporary file, where the new contents wait until they
-// are complete; the steps that give it the destination's name; and the
-// sweep of what killed copies left. Part of the POSIX copy, not for other
-// callers.
+// are complete. Part of the POSIX copy, not for other callers.
 #pragma once
 
 #include <sys/stat.h>
@@ -73,14 +71,5 @@ class TemporaryFile {
   std::string name_;
   mode_t createdWith_ = 0600;
 };
-
-// Gives a named temporary file, closed already, the name `name` in folder.
-DWORD PutNamedInPlace(TemporaryFile& temp, int folder, const std::string& name, bool failIfExists);
-// Gives an unnamed temporary file the name `name` in folder.
-DWORD PutUnnamedInPlace(TemporaryFile& temp, int folder, const std::string& name, bool failIfExists);
-
-// Sweeps the folder of killed copies' leftovers before the first copy into
-// it, and again once a while has passed.
-void SweepLeftoversNowAndThen(int folder, const std::string& folderPath);
 
 }  // namespace posix_copy
