@@ -6,8 +6,6 @@
 
 namespace {
 
-std::wstring Wide(const CString& text) { return ToWideForDisplay(text.bytes()); }
-
 std::optional<CString> Accept(WindowHandle owner, const std::optional<std::wstring>& name) {
   if (!name) return std::nullopt;
   std::optional<CString> bytes = FromWide(*name);
@@ -19,13 +17,13 @@ std::optional<CString> Accept(WindowHandle owner, const std::optional<std::wstri
 
 std::optional<CString> ShowOpenFileDialog(WindowHandle owner, const OpenFileRequest& request) {
   OpenFileSettings settings;
-  settings.defaultExtension = Wide(request.defaultExtension);
-  settings.initialFileName = Wide(request.initialFileName);
-  settings.initialDirectory = Wide(request.initialDirectory);
-  settings.title = Wide(request.title);
+  settings.defaultExtension = ToWideForDisplay(request.defaultExtension);
+  settings.initialFileName = ToWideForDisplay(request.initialFileName);
+  settings.initialDirectory = ToWideForDisplay(request.initialDirectory);
+  settings.title = ToWideForDisplay(request.title);
   settings.flags = request.flags;
   for (const OpenFileRequest::Filter& filter : request.filters) {
-    settings.filters.emplace_back(Wide(filter.description), Wide(filter.pattern));
+    settings.filters.emplace_back(ToWideForDisplay(filter.description), ToWideForDisplay(filter.pattern));
   }
   settings.bufferUnits = request.maxPathBytes;
   std::optional<std::wstring> name;
@@ -40,7 +38,7 @@ std::optional<CString> ShowFolderChooser(WindowHandle owner, const FolderRequest
   std::optional<std::wstring> name;
   {
     const FocusKeeper focus(owner);
-    name = AskFolder(owner, Wide(request.prompt), request.flags, MaxPathBuffer());
+    name = AskFolder(owner, ToWideForDisplay(request.prompt), request.flags, MaxPathBuffer());
   }
   return Accept(owner, name);
 }

@@ -5,12 +5,12 @@
 
 int ShowOwnedMessageBox(WindowHandle owner, const CString& text, const CString& caption, UINT type) {
   const FocusKeeper focus(owner);
-  return ShowMessageBox(owner, ToWideForDisplay(text.bytes()), ToWideForDisplay(caption.bytes()), type);
+  return ShowMessageBox(owner, ToWideForDisplay(text), ToWideForDisplay(caption), type);
 }
 
 void RefuseUnrepresentableName(WindowHandle owner, const std::wstring& name) {
   const CString text(u8"この名前には、このシステムの文字コードで表せない文字が含まれているため、使えません。");
   const FocusKeeper focus(owner);
-  ShowMessageBox(owner, ToWideForDisplay(text.bytes()) + L"\n\n" + name, ToWideForDisplay(AfxGetAppName().bytes()),
+  ShowMessageBox(owner, ToWideForDisplay(text) + L"\n\n" + name, ToWideForDisplay(AfxGetAppName()),
                  MB_OK | MB_ICONEXCLAMATION);
 }

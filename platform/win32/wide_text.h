@@ -15,3 +15,4 @@ std::optional<CString> FromWide(std::wstring_view text);
 
 // For texts shown to the user, which must show even when a byte is amiss.
 std::wstring ToWideForDisplay(std::string_view text);
+inline std::wstring ToWideForDisplay(const CString& text) { return ToWideForDisplay(std::string_view(text.bytes())); }

@@ -10,12 +10,6 @@
 #include "platform/win32/focus_keeper.h"
 #include "platform/win32/wide_text.h"
 
-namespace {
-
-std::wstring Wide(const CString& text) { return ToWideForDisplay(text.bytes()); }
-
-}  // namespace
-
 WindowHandle Win32WindowSystem::HandleOf(const CWnd* window) const {
   if (window == nullptr) return nullptr;
   for (const DialogBinding* binding : dialogs_) {
@@ -162,7 +156,7 @@ bool Win32WindowSystem::HasSystemMenu(const CWnd& window) const {
 }
 
 void Win32WindowSystem::AppendSystemMenu(CWnd& window, UINT flags, UINT id, const CString& text) {
-  if (WindowHandle handle = HandleOf(&window)) AppendToSystemMenu(handle, flags, id, Wide(text));
+  if (WindowHandle handle = HandleOf(&window)) AppendToSystemMenu(handle, flags, id, ToWideForDisplay(text));
 }
 
 CWnd* Win32WindowSystem::GetFocusDialog() const {
@@ -194,7 +188,7 @@ void Win32WindowSystem::ListResetContent(CWnd& list) {
 
 int Win32WindowSystem::ListInsertString(CWnd& list, int index, const CString& text) {
   WindowHandle handle = HandleOf(&list);
-  return handle ? ListInsert(handle, index, Wide(text)) : LB_ERR;
+  return handle ? ListInsert(handle, index, ToWideForDisplay(text)) : LB_ERR;
 }
 
 int Win32WindowSystem::ListDeleteString(CWnd& list, int index) {
@@ -246,7 +240,7 @@ CString Win32WindowSystem::GetWindowText(const CWnd& window) const {
 }
 
 void Win32WindowSystem::SetWindowText(CWnd& window, const CString& text) {
-  if (WindowHandle handle = HandleOf(&window)) SetText(handle, Wide(text));
+  if (WindowHandle handle = HandleOf(&window)) SetText(handle, ToWideForDisplay(text));
 }
 
 int Win32WindowSystem::MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {
