@@ -1,18 +1,16 @@
-// The conversion's messages, joined from fixed texts and names with nothing
-// in between.
+// The conversion's messages, from the program's texts with the names they
+// carry filled in.
 #pragma once
 
-#include "framework/cstring.h"
+#include "framework/texts.h"
+#include "res/resource.h"
 
-inline constexpr char8_t kSelectExtensionOrFile[] = u8"拡張子またはファイルを選択してください。";
-inline constexpr char8_t kOverwriteCaption[] = u8"上書き";
-inline constexpr char8_t kChooseFolderPrompt[] = u8"フォルダの選択";
+inline CString SelectExtensionOrFileText() { return LoadText(IDS_SELECT_EXTENSION_OR_FILE); }
+inline CString OverwriteCaption() { return LoadText(IDS_OVERWRITE_CAPTION); }
+inline CString ChooseFolderPrompt() { return LoadText(IDS_CHOOSE_FOLDER); }
 
-inline CString CompletionMessage(const CString& baseName) {
-  return CString(u8"ファイル") + baseName + CString(u8"の変換が完了しました。");
-}
+inline CString CompletionMessage(const CString& baseName) { return LoadText(IDS_COMPLETION, {{u8"name", baseName}}); }
 
 inline CString OverwriteQuestion(const CString& baseName, const CString& targetExtension) {
-  return CString(u8"すでにファイル") + baseName + targetExtension +
-         CString(u8"がディレクトリ内に存在します。\n 上書きしますか？");
+  return LoadText(IDS_OVERWRITE_QUESTION, {{u8"name", baseName}, {u8"ext", targetExtension}});
 }

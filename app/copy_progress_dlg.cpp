@@ -129,7 +129,7 @@ void CCopyProgressDlg::OnCancel() {
   m_stop = true;
   if (m_cancelled) return;
   m_cancelled = true;
-  if (CWnd* time = GetDlgItem(IDC_COPY_TIME)) time->SetWindowText(CString(kCancellingText));
+  if (CWnd* time = GetDlgItem(IDC_COPY_TIME)) time->SetWindowText(CancellingText());
 }
 
 void CCopyProgressDlg::OnOwnerClose() {

@@ -17,7 +17,7 @@ void CMainDlg::OnConvert() {
   const int selection = presets->GetCurSel();
 
   if (count == 0) {
-    MessageBox(kSelectExtensionOrFile);
+    MessageBox(SelectExtensionOrFileText());
     return;
   }
   if (selection >= 0 && selection <= m_nPresetCount - 1) {
@@ -29,13 +29,13 @@ void CMainDlg::OnConvert() {
     ChooseDestination();
     return;
   }
-  MessageBox(kSelectExtensionOrFile);
+  MessageBox(SelectExtensionOrFileText());
 }
 
 void CMainDlg::ChooseDestination() {
   BROWSEINFO info;
   info.hwndOwner = AfxGetMainWnd();
-  info.lpszTitle = kChooseFolderPrompt;
+  info.lpszTitle = ChooseFolderPrompt();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   const std::optional<CString> folder = BrowseForFolder(info);
   if (!folder) return;
@@ -59,7 +59,7 @@ void CMainDlg::RunConversion() {
   // The preset selection can be lost to a repaint while the folder chooser is
   // up. Copying without an extension is never what the user asked for.
   if (targetExtension.IsEmpty()) {
-    MessageBox(kSelectExtensionOrFile);
+    MessageBox(SelectExtensionOrFileText());
     return;
   }
 
@@ -87,7 +87,7 @@ void CMainDlg::RunConversion() {
 
     CopyOutcome copy = CopyWithProgressWindow(this, source, *destination, true);
     if (copy.error == ERROR_FILE_EXISTS && !copy.stopRun) {
-      const int answer = ::MessageBox(nullptr, OverwriteQuestion(baseName, targetExtension), CString(kOverwriteCaption),
+      const int answer = ::MessageBox(nullptr, OverwriteQuestion(baseName, targetExtension), OverwriteCaption(),
                                       MB_YESNO | MB_ICONQUESTION);
       if (answer == IDYES) copy = CopyWithProgressWindow(this, source, *destination, false);
     }

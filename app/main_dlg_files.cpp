@@ -4,6 +4,8 @@
 
 #include "framework/file_dialog.h"
 #include "framework/services.h"
+#include "framework/texts.h"
+#include "res/resource.h"
 
 void CMainDlg::OnSelectFile() {
   CFileDialog dlg(true, "all", "*.*", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "all(*.*)|*.*||", nullptr);
@@ -21,10 +23,11 @@ namespace {
 constexpr std::size_t kRefusedNamesShown = 10;
 
 CString RefusedFilesMessage(const std::vector<CString>& refused) {
-  CString text(u8"次のファイルは追加できませんでした。");
+  CString text = LoadText(IDS_FILES_REFUSED);
   for (std::size_t i = 0; i < refused.size() && i < kRefusedNamesShown; ++i) text += "\n" + refused[i];
   if (refused.size() > kRefusedNamesShown) {
-    text += CString(u8"\nほか ") + CString(std::to_string(refused.size() - kRefusedNamesShown)) + CString(u8" 件");
+    const CString more(std::to_string(refused.size() - kRefusedNamesShown));
+    text += "\n" + LoadText(IDS_FILES_REFUSED_MORE, {{u8"count", more}});
   }
   return text;
 }

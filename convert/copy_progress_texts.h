@@ -6,6 +6,7 @@
 
 #include "framework/cstring.h"
 
+// The texts of the language in use. In Japanese:
 // "512 バイト", "1.5 KB", "300.0 MB", "1.00 GB": units of 1024.
 CString ByteCountText(std::uint64_t bytes);
 // "300.0 MB / 1.00 GB"
@@ -15,5 +16,5 @@ CString BytesDoneText(std::uint64_t done, std::uint64_t total);
 CString TimeLeftText(std::optional<std::uint64_t> seconds);
 // Seconds left at the pace so far; nothing while too little is known.
 std::optional<std::uint64_t> EstimateSecondsLeft(std::uint64_t done, std::uint64_t total, double elapsedSeconds);
-
-inline constexpr char8_t kCancellingText[] = u8"キャンセルしています...";
+// Shown once the user has asked to stop.
+CString CancellingText();

@@ -9,3 +9,4 @@ void AfxSetResources(const Resources* resources) { g_resources = resources; }
 const DialogTemplate* FindDialogTemplate(UINT id) { return g_resources ? g_resources->DialogTemplateById(id) : nullptr; }
 const char8_t* FindStringResource(UINT id) { return g_resources ? g_resources->StringById(id) : nullptr; }
 HICON FindIconResource(UINT id) { return g_resources ? g_resources->IconById(id) : nullptr; }
+const char* FindHelpFileInfix() { return g_resources ? g_resources->HelpFileInfix() : ""; }

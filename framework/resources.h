@@ -12,6 +12,10 @@ class Resources {
   virtual const DialogTemplate* DialogTemplateById(UINT id) const = 0;
   virtual const char8_t* StringById(UINT id) const = 0;
   virtual HICON IconById(UINT id) const = 0;
+  // What the manual's name has between the program's name and its
+  // extension: "" for the manual of the program's first language, ".en"
+  // for Tolvane.en.html.
+  virtual const char* HelpFileInfix() const { return ""; }
 };
 
 // The resources in use, installed before the application runs; nullptr
@@ -23,3 +27,4 @@ void AfxSetResources(const Resources* resources);
 const DialogTemplate* FindDialogTemplate(UINT id);
 const char8_t* FindStringResource(UINT id);
 HICON FindIconResource(UINT id);
+const char* FindHelpFileInfix();

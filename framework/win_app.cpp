@@ -1,5 +1,7 @@
 #include "framework/win_app.h"
 
+#include <string>
+
 #include "framework/resources.h"
 #include "framework/window_system.h"
 
@@ -32,7 +34,9 @@ HICON CWinApp::LoadIcon(UINT id) const { return FindIconResource(id); }
 
 void CWinApp::SetModulePath(const CString& modulePath, PathStyle style) {
   m_strAppName = ApplicationNameFromPath(modulePath, style);
-  m_strHelpPath = HelpPathFromModulePath(modulePath, HelpFileExtension(), style);
+  // The manual in the language the program speaks.
+  const std::string extension = std::string(FindHelpFileInfix()) + HelpFileExtension();
+  m_strHelpPath = HelpPathFromModulePath(modulePath, extension.c_str(), style);
 }
 
 void CWinApp::OnHelp() {

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output folder> <size>...\n", argv[0]);
     return 2;
   }
-  const IconResource* icon = ProgramResources().IconById(IDI_MAIN);
+  const IconResource* icon = ProgramIconById(IDI_MAIN);
   if (icon == nullptr) {
     std::fprintf(stderr, "icon %u is missing from the resources\n", IDI_MAIN);
     return 1;

@@ -79,4 +79,5 @@ const IconResource kMainIcon{IDI_MAIN, kSize, kSize, kPalette, kPixels.data(), k
 
 }  // namespace
 
-HICON ProgramResources::IconById(UINT id) const { return id == IDI_MAIN ? &kMainIcon : nullptr; }
+HICON ProgramIconById(UINT id) { return id == IDI_MAIN ? &kMainIcon : nullptr; }
+HICON ProgramResources::IconById(UINT id) const { return ProgramIconById(id); }

@@ -1,6 +1,8 @@
 // Dialog templates 100 (about box), 102 (main dialog) and 103 (copy progress),
-// and the string table.
-#include <array>
+// in the language in use, and its string table.
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "res/program_resources.h"
 #include "res/resource.h"
@@ -16,100 +18,136 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTO
 constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT;          // 0x50020000
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;  // 0x50810080
 
-const DialogTemplate kMainDialog{
-    IDD_MAIN,
-    /*extended=*/true,
-    /*helpId=*/0,
-    u8"Tolvane",
-    0, 0, 279, 155,
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_SETFONT,  // 0x90CA00C0
-    WS_EX_APPWINDOW,
-    kDialogFont, 9, 0, false, 1,
-    {
-        {IDC_FILE_LIST, ControlClass::kListBox, u8"", 7, 22, 174, 125, kListBoxStyle},
-        {IDC_EXT_LIST, ControlClass::kListBox, u8"", 186, 22, 33, 97, kListBoxStyle},
-        {IDC_SELECT_FILE, ControlClass::kButton, u8"ファイル選択", 226, 22, 46, 17, kButtonStyle},
-        {IDC_CONVERT, ControlClass::kButton, u8"変換して保存", 226, 97, 46, 17, kButtonStyle},
-        {-1, ControlClass::kStatic, u8"変換ファイル", 71, 7, 48, 10, kLabelStyle},
-        {-1, ControlClass::kStatic, u8"拡張子", 189, 7, 23, 11, kLabelStyle},
-        {IDC_REMOVE, ControlClass::kButton, u8"取り消し", 226, 47, 46, 17, kButtonStyle},
-        {IDC_EXIT, ControlClass::kButton, u8"終了", 226, 122, 46, 17, kButtonStyle},
-        {IDC_REMOVE_ALL, ControlClass::kButton, u8"全て取り消し", 226, 72, 46, 17, kButtonStyle},
-        {IDC_EXT_EDIT, ControlClass::kEdit, u8"", 186, 135, 33, 13, kEditStyle},
-        {-1, ControlClass::kStatic, u8"指定", 195, 123, 15, 11, kLabelStyle},
-    },
+// A dialog as the templates give it, with each text named by its id in the
+// language tables, and laid out for the first language.
+struct ItemSkeleton {
+  int id;
+  ControlClass controlClass;
+  UINT textId;  // 0: the fixed text, or none
+  int x, y, cx, cy;
+  DWORD style;
+  UINT iconId = 0;
+  const char8_t* fixedText = u8"";
 };
 
-// "Tolvane Ver " and the version of the version record's strings.
-constexpr auto kAboutText = [] {
-  constexpr char8_t prefix[] = u8"Tolvane Ver ";
-  std::array<char8_t, sizeof(prefix) + sizeof(kProductVersionText) - 1> text{};
-  std::size_t n = 0;
-  for (std::size_t i = 0; i + 1 < sizeof(prefix); ++i) text[n++] = prefix[i];
-  for (std::size_t i = 0; i < sizeof(kProductVersionText); ++i) text[n++] = kProductVersionText[i];
-  return text;
-}();
+struct DialogSkeleton {
+  UINT id;
+  bool extended;
+  UINT captionId;
+  int cx, cy;
+  DWORD style;
+  DWORD exStyle;
+  std::span<const ItemSkeleton> items;
+};
 
-const DialogTemplate kAboutBox{
+constexpr ItemSkeleton kMainDialogItems[] = {
+    {IDC_FILE_LIST, ControlClass::kListBox, 0, 7, 22, 174, 125, kListBoxStyle},
+    {IDC_EXT_LIST, ControlClass::kListBox, 0, 186, 22, 33, 97, kListBoxStyle},
+    {IDC_SELECT_FILE, ControlClass::kButton, IDS_MAIN_SELECT_FILE, 226, 22, 46, 17, kButtonStyle},
+    {IDC_CONVERT, ControlClass::kButton, IDS_MAIN_CONVERT, 226, 97, 46, 17, kButtonStyle},
+    {-1, ControlClass::kStatic, IDS_MAIN_FILES_LABEL, 71, 7, 48, 10, kLabelStyle},
+    {-1, ControlClass::kStatic, IDS_MAIN_EXTENSION_LABEL, 189, 7, 23, 11, kLabelStyle},
+    {IDC_REMOVE, ControlClass::kButton, IDS_MAIN_REMOVE, 226, 47, 46, 17, kButtonStyle},
+    {IDC_EXIT, ControlClass::kButton, IDS_MAIN_EXIT, 226, 122, 46, 17, kButtonStyle},
+    {IDC_REMOVE_ALL, ControlClass::kButton, IDS_MAIN_REMOVE_ALL, 226, 72, 46, 17, kButtonStyle},
+    {IDC_EXT_EDIT, ControlClass::kEdit, 0, 186, 135, 33, 13, kEditStyle},
+    {-1, ControlClass::kStatic, IDS_MAIN_CUSTOM_LABEL, 195, 123, 15, 11, kLabelStyle},
+};
+
+constexpr DialogSkeleton kMainDialog{
+    IDD_MAIN,
+    /*extended=*/true,
+    IDS_MAIN_CAPTION,
+    279, 155,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_SETFONT,  // 0x90CA00C0
+    WS_EX_APPWINDOW,
+    kMainDialogItems,
+};
+
+constexpr ItemSkeleton kAboutBoxItems[] = {
+    {-1, ControlClass::kStatic, 0, 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, IDI_MAIN},
+    // "Tolvane Ver " and the version of the version record's strings.
+    {-1, ControlClass::kStatic, IDS_ABOUT_VERSION, 40, 10, 119, 8, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX},
+    {-1, ControlClass::kStatic, 0, 40, 25, 119, 8, kLabelStyle, 0, kLegalCopyright},
+    {IDOK, ControlClass::kButton, IDS_ABOUT_OK, 127, 34, 50, 14, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
+};
+
+constexpr DialogSkeleton kAboutBox{
     IDD_ABOUTBOX,
     /*extended=*/false,
-    /*helpId=*/0,
-    u8"Tolvane ﾊﾞｰｼﾞｮﾝ情報",
-    0, 0, 186, 55,
+    IDS_ABOUT_CAPTION,
+    186, 55,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,  // 0x80C800C0
     0,
-    kDialogFont, 9, 0, false, 1,
-    {
-        {-1, ControlClass::kStatic, u8"", 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, IDI_MAIN},
-        {-1, ControlClass::kStatic, kAboutText.data(), 40, 10, 119, 8, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX},
-        {-1, ControlClass::kStatic, kLegalCopyright, 40, 25, 119, 8, kLabelStyle},
-        {IDOK, ControlClass::kButton, u8"OK", 127, 34, 50, 14, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
-    },
+    kAboutBoxItems,
 };
 
 // Shown while one long copy runs; its texts are filled in by the program.
-const DialogTemplate kCopyProgress{
+constexpr ItemSkeleton kCopyProgressItems[] = {
+    {IDC_COPY_FILE, ControlClass::kStatic, 0, 7, 7, 206, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
+    {IDC_COPY_BYTES, ControlClass::kStatic, 0, 7, 19, 206, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
+    {IDC_COPY_BAR, ControlClass::kProgress, 0, 7, 31, 206, 10, WS_CHILD | WS_VISIBLE | WS_BORDER},
+    {IDC_COPY_TIME, ControlClass::kStatic, 0, 7, 46, 150, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
+    {IDCANCEL, ControlClass::kButton, IDS_PROGRESS_CANCEL, 163, 58, 50, 14,
+     WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
+};
+
+constexpr DialogSkeleton kCopyProgress{
     IDD_COPY_PROGRESS,
     /*extended=*/false,
-    /*helpId=*/0,
-    u8"コピー中",
-    0, 0, 220, 78,
+    IDS_PROGRESS_CAPTION,
+    220, 78,
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
     0,
-    kDialogFont, 9, 0, false, 1,
-    {
-        {IDC_COPY_FILE, ControlClass::kStatic, u8"", 7, 7, 206, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
-        {IDC_COPY_BYTES, ControlClass::kStatic, u8"", 7, 19, 206, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
-        {IDC_COPY_BAR, ControlClass::kProgress, u8"", 7, 31, 206, 10, WS_CHILD | WS_VISIBLE | WS_BORDER},
-        {IDC_COPY_TIME, ControlClass::kStatic, u8"", 7, 46, 150, 9, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX},
-        {IDCANCEL, ControlClass::kButton, u8"キャンセル", 163, 58, 50, 14,
-         WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
-    },
+    kCopyProgressItems,
 };
 
-struct StringEntry {
-  UINT id;
-  const char8_t* text;
-};
+constexpr const DialogSkeleton* kDialogs[] = {&kAboutBox, &kMainDialog, &kCopyProgress};
 
-constexpr StringEntry kStrings[] = {
-    {IDS_ABOUTBOX, u8"Tolvane のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
-    // The framework's own strings.
-    {0xF107, u8"ﾍﾙﾌﾟの起動に失敗しました。"},
-};
+const char8_t* TextOf(const Language& language, UINT id) {
+  const char8_t* text = language.Text(id);
+  return text ? text : u8"";
+}
 
 }  // namespace
 
-const DialogTemplate* ProgramResources::DialogTemplateById(UINT id) const {
-  if (id == IDD_MAIN) return &kMainDialog;
-  if (id == IDD_ABOUTBOX) return &kAboutBox;
-  if (id == IDD_COPY_PROGRESS) return &kCopyProgress;
-  return nullptr;
+ProgramResources::ProgramResources(const Language& language) : language_(language) {
+  // The version goes into its place once, here; the template keeps a
+  // pointer to the text.
+  const std::u8string version(kProductVersionText);
+  const std::u8string_view pattern = TextOf(language, IDS_ABOUT_VERSION);
+  const std::size_t place = pattern.find(u8"{version}");
+  aboutText_ = place == std::u8string_view::npos
+                   ? std::u8string(pattern)
+                   : std::u8string(pattern.substr(0, place)) + version + std::u8string(pattern.substr(place + 9));
+
+  for (const DialogSkeleton* skeleton : kDialogs) {
+    const DialogLayout* layout = language.Layout(skeleton->id);
+    DialogTemplate& dialog = templates_.emplace_back(DialogTemplate{
+        skeleton->id, skeleton->extended, /*helpId=*/0, TextOf(language, skeleton->captionId), 0, 0,
+        layout ? layout->cx : skeleton->cx, layout ? layout->cy : skeleton->cy, skeleton->style, skeleton->exStyle,
+        language.dialogFont ? language.dialogFont : kDialogFont,
+        language.dialogFont ? language.dialogPointSize : 9, 0, false, 1, {}});
+    for (std::size_t i = 0; i < skeleton->items.size(); ++i) {
+      const ItemSkeleton& item = skeleton->items[i];
+      const char8_t* text = item.textId == IDS_ABOUT_VERSION ? aboutText_.c_str()
+                            : item.textId != 0              ? TextOf(language, item.textId)
+                                                            : item.fixedText;
+      const bool placed = layout && i < layout->controls.size();
+      const ControlPlace where = placed ? layout->controls[i] : ControlPlace{item.x, item.y, item.cx, item.cy};
+      dialog.items.push_back(
+          {item.id, item.controlClass, text, where.x, where.y, where.cx, where.cy, item.style, item.iconId});
+    }
+  }
 }
 
-const char8_t* ProgramResources::StringById(UINT id) const {
-  for (const StringEntry& entry : kStrings) {
-    if (entry.id == id) return entry.text;
+const DialogTemplate* ProgramResources::DialogTemplateById(UINT id) const {
+  for (const DialogTemplate& dialog : templates_) {
+    if (dialog.id == id) return &dialog;
   }
   return nullptr;
 }
+
+const char8_t* ProgramResources::StringById(UINT id) const { return language_.Text(id); }
+
+const char* ProgramResources::HelpFileInfix() const { return language_.manualInfix.data(); }

@@ -14,6 +14,7 @@
 
 #include "framework/drop_target.h"
 #include "framework/file_dialog.h"
+#include "framework/texts.h"
 #include "framework/win_app.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/icon_image.h"
@@ -154,9 +155,9 @@ void DialogWindow::OpenSystemMenu() {
   if (!HasSystemMenu() || !isEnabled()) return;
   QMenu menu(this);
   const auto addEntry = [&menu](const QString& text, UINT id) { menu.addAction(text)->setData(id); };
-  if (template_.style & WS_MINIMIZEBOX) addEntry(QStringLiteral("最小化(&N)"), SC_MINIMIZE);
+  if (template_.style & WS_MINIMIZEBOX) addEntry(ToQString(LoadText(AFX_IDS_SYSTEM_MINIMIZE)), SC_MINIMIZE);
   menu.addSeparator();
-  addEntry(QStringLiteral("閉じる(&C)"), SC_CLOSE);
+  addEntry(ToQString(LoadText(AFX_IDS_SYSTEM_CLOSE)), SC_CLOSE);
   for (const MenuEntry& entry : systemMenu_) {
     if (entry.flags & MF_SEPARATOR) {
       menu.addSeparator();

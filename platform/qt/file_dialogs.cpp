@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 
+#include "framework/texts.h"
 #include "platform/qt/common_dialogs.h"
 #include "platform/qt/owned_window.h"
 #include "platform/qt/text_bridge.h"
@@ -117,7 +118,7 @@ std::optional<CString> ShowOpenFileDialog(QWidget* owner, const OpenFileRequest&
   // Neither the file nor its folder has to exist; one file per opening.
   dialog.setFileMode((request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setDefaultSuffix(ToQString(request.defaultExtension));
-  dialog.setWindowTitle(request.title.IsEmpty() ? QStringLiteral("開く") : ToQString(request.title));
+  dialog.setWindowTitle(request.title.IsEmpty() ? ToQString(LoadText(AFX_IDS_OPEN_TITLE)) : ToQString(request.title));
   dialog.setDirectory(ToQString(request.initialDirectory));
   if (QLineEdit* name = dialog.NameEdit()) name->setText(ToQString(request.initialFileName));
   if (RunOwnedDialog(dialog, owner) != QDialog::Accepted) return std::nullopt;

@@ -2,7 +2,10 @@
 // dialogs; this file only sets up the toolkit under it.
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
+#include <string>
+#include <vector>
 
 #include "framework/code_page.h"
 #include "framework/resources.h"
@@ -23,14 +26,20 @@ int main(int argc, char* argv[]) {
   CommandLine commandLine(argc, argv);
   QApplication application(commandLine.ToolkitArgc(), argv);
 
-  // The program speaks Japanese whatever the locale, so the toolkit's own
-  // dialogs (open file, choose folder) do too. Without the translation
-  // package they stay in English and work as well.
+  // The program speaks the first of the user's languages that it has, and
+  // the toolkit's own dialogs (open file, choose folder) speak it too.
+  // Without the toolkit's translation package they stay in English and
+  // work as well.
+  std::vector<std::string> uiLanguages;
+  for (const QString& tag : QLocale::system().uiLanguages()) uiLanguages.push_back(tag.toStdString());
+  const Language& language = LanguageForUser(uiLanguages);
   QTranslator toolkitTexts;
-  if (toolkitTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (language.code != "en" &&
+      toolkitTexts.load(QStringLiteral("qtbase_") + QString::fromUtf8(language.code.data(), language.code.size()),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&toolkitTexts);
   }
-  const ProgramResources resources;
+  const ProgramResources resources(language);
   AfxSetResources(&resources);
   // Boxes without an owner show the program's icon in their title bar too.
   QApplication::setWindowIcon(QIcon(IconPixmap(FindIconResource(IDI_MAIN))));

@@ -1,8 +1,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "framework/texts.h"
 #include "platform/qt/common_dialogs.h"
 #include "platform/qt/owned_window.h"
+#include "platform/qt/text_bridge.h"
 
 namespace {
 
@@ -39,13 +41,13 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
   };
   std::vector<Answer> answers;
   if ((type & MB_TYPEMASK) == MB_YESNO) {
-    answers.push_back({box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole), IDYES});
-    answers.push_back({box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole), IDNO});
+    answers.push_back({box.addButton(ToQString(LoadText(AFX_IDS_BOX_YES)), QMessageBox::YesRole), IDYES});
+    answers.push_back({box.addButton(ToQString(LoadText(AFX_IDS_BOX_NO)), QMessageBox::NoRole), IDNO});
     // A yes/no box has no cancel; Escape and the close box answer "no", the
     // answer that changes nothing.
     box.setEscapeButton(answers.back().button);
   } else {
-    answers.push_back({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), IDOK});
+    answers.push_back({box.addButton(ToQString(LoadText(AFX_IDS_BOX_OK)), QMessageBox::AcceptRole), IDOK});
     box.setEscapeButton(answers.back().button);
   }
   box.setDefaultButton(answers.front().button);

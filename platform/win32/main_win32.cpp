@@ -19,7 +19,8 @@ int main() {
   // the program's manifest, the system's own where that is not honoured.
   SetActiveCodePage(CodePageFromSystem(SystemCodePage()));
   StartUserInterface();
-  const ProgramResources resources;
+  // The program speaks the first of the user's languages that it has.
+  const ProgramResources resources(LanguageForUser(UserInterfaceLanguages()));
   AfxSetResources(&resources);
   Win32WindowSystem windowSystem;
   // Files named on the command line (by Explorer too, for files dropped

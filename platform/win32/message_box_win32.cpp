@@ -1,3 +1,4 @@
+#include "framework/texts.h"
 #include "framework/win_app.h"
 #include "platform/win32/common_dialogs_win32.h"
 #include "platform/win32/focus_keeper.h"
@@ -9,7 +10,7 @@ int ShowOwnedMessageBox(WindowHandle owner, const CString& text, const CString& 
 }
 
 void RefuseUnrepresentableName(WindowHandle owner, const std::wstring& name) {
-  const CString text(u8"この名前には、このシステムの文字コードで表せない文字が含まれているため、使えません。");
+  const CString text = LoadText(AFX_IDS_NAME_NOT_IN_CODE_PAGE);
   const FocusKeeper focus(owner);
   ShowMessageBox(owner, ToWideForDisplay(text) + L"\n\n" + name, ToWideForDisplay(AfxGetAppName()),
                  MB_OK | MB_ICONEXCLAMATION);

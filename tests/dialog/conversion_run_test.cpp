@@ -250,7 +250,7 @@ TEST_F(ConversionRun, NoExtensionLeftWhenTheRunStarts) {
     return std::optional<CString>(out().string());
   });
   ws.Click(dlg, IDC_CONVERT);
-  EXPECT_EQ(ws.MessageBoxTexts(), std::vector<CString>{CString(kSelectExtensionOrFile)});
+  EXPECT_EQ(ws.MessageBoxTexts(), std::vector<CString>{SelectExtensionOrFileText()});
   EXPECT_EQ(Box(0).owner, &dlg);
   EXPECT_EQ(Box(0).type, MB_OK);
   EXPECT_EQ(Files().size(), 1u);

@@ -39,7 +39,7 @@ class CopyProgressWindow : public MainDialogFixture {
   std::vector<CString> Completed() {
     std::vector<CString> texts;
     for (const auto& box : ws.messageBoxes) {
-      if (box.caption != CString(kOverwriteCaption)) texts.push_back(box.text);
+      if (box.caption != OverwriteCaption()) texts.push_back(box.text);
     }
     return texts;
   }
@@ -141,7 +141,7 @@ TEST_F(CopyProgressWindow, CancelStopsTheRunAndKeepsTheEntriesNotCopied) {
     WhileHeld([&](CDialog& progress) {
       if (std::string(way.way) != "before it shows") ws.AdvanceTime(500);
       way.cancel(ws, progress);
-      EXPECT_EQ(ws.Control(progress, IDC_COPY_TIME).text, CString(kCancellingText));
+      EXPECT_EQ(ws.Control(progress, IDC_COPY_TIME).text, CancellingText());
       // Enter does not close the window over the copy either.
       ws.Command(progress, IDOK);
       EXPECT_FALSE(ws.Window(progress).endResult.has_value());
@@ -171,7 +171,7 @@ TEST_F(CopyProgressWindow, ACancelledReplacementStopsTheRunToo) {
   EXPECT_FALSE(calls[1].failIfExists);
   EXPECT_EQ(calls[1].result, ERROR_REQUEST_ABORTED);
   ASSERT_EQ(ws.messageBoxes.size(), 1u);  // the question alone
-  EXPECT_EQ(ws.messageBoxes[0].caption, CString(kOverwriteCaption));
+  EXPECT_EQ(ws.messageBoxes[0].caption, OverwriteCaption());
   EXPECT_EQ(Files(), Expect({"a", "b"}));
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 static_assert(kWidePathBuffer == MAX_PATH);
 
 std::wstring ModuleFileNameWide() {
@@ -84,4 +86,34 @@ std::wstring FullPathOf(const std::wstring& name) {
   if (written == 0 || written >= needed) return std::wstring();
   path.resize(written);
   return path;
+}
+
+namespace {
+
+std::string Ascii(const wchar_t* text) {
+  std::string out;
+  for (; *text; ++text) out += *text < 0x80 ? static_cast<char>(*text) : '?';
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> UserInterfaceLanguages() {
+  std::vector<std::string> tags;
+  ULONG count = 0;
+  ULONG length = 0;
+  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &length) && length > 0) {
+    // A list of tags, each ended by a NUL, the list by one more.
+    std::wstring list(length, L'\0');
+    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, list.data(), &length)) {
+      for (const wchar_t* tag = list.c_str(); *tag; tag += std::wcslen(tag) + 1) tags.push_back(Ascii(tag));
+    }
+  }
+  if (tags.empty()) {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH];
+    if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) > 0) {
+      tags.push_back(Ascii(name));
+    }
+  }
+  return tags;
 }

@@ -41,3 +41,7 @@ std::vector<std::wstring> CommandLineWords();
 // The full path of a name given relative to the current folder (or already
 // full); empty when the system cannot make one.
 std::wstring FullPathOf(const std::wstring& name);
+
+// The user's interface languages as language tags ("ja-JP"), the one the
+// user prefers first; the system's single choice where it keeps no list.
+std::vector<std::string> UserInterfaceLanguages();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/win_app.h"
+#include "res/language.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
 
@@ -48,9 +50,10 @@ bool WriteStrings(const char* path) {
   out << "// Made by export_resources from res/templates.cpp; do not edit.\n"
          "#pragma code_page(65001)\n"
          "STRINGTABLE\nBEGIN\n";
-  for (UINT id = 0; id <= 0xFFFF; ++id) {
-    if (const char8_t* text = ProgramResources().StringById(id)) out << "  " << id << ", " << Quoted(text) << "\n";
-  }
+  // The string table of the program's first language, as it has always
+  // had it; the program takes its texts from its own tables.
+  const Language& japanese = *FindLanguage("ja");
+  for (const UINT id : {IDS_ABOUTBOX, AFX_IDP_FAILED_TO_LAUNCH_HELP}) out << "  " << id << ", " << Quoted(japanese.Text(id)) << "\n";
   out << "END\n";
   return static_cast<bool>(out);
 }
@@ -118,7 +121,7 @@ int main(int argc, char* argv[]) {
     std::fputs("usage: export_resources STRINGS.rc ICON.ico\n", stderr);
     return 2;
   }
-  const IconResource* icon = ProgramResources().IconById(IDI_MAIN);
+  const IconResource* icon = ProgramIconById(IDI_MAIN);
   if (icon == nullptr || !WriteStrings(argv[1]) || !WriteIcon(argv[2], *icon)) {
     std::fputs("export_resources: cannot write the resources\n", stderr);
     return 1;
