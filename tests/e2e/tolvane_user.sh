@@ -1,13 +1,33 @@
 # What a user does with Tolvane's windows, on top of lib.sh: start it, press
 # its buttons, gather files through the open-file dialog, pick a preset,
 # choose a folder, answer boxes. Positions are the main dialog's template in
-# dialog units (279 x 155), scaled by the window's client size.
+# dialog units (279 x 155 in Japanese), scaled by the window's client size.
 # Sourced by a test called as: <test> <Tolvane> <artifact folder>.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 program=$1
 artifacts=$2
 main=
+
+# The language the program is started in, named by its locale, and what the
+# test then expects of the windows: the titles of the dialogs and boxes it
+# looks for, and the main window's width and its buttons' and typed
+# extension's centres, in dialog units. Japanese unless a test says
+# otherwise.
+use_language() {
+  case $1 in
+    ja)
+      tolvane_locale=ja_JP.UTF-8 DIALOG_WIDTH=279 BUTTON_X=249 EDIT_X=202
+      OPEN_TITLE='^開く$' CHOOSER_TITLE='^フォルダの選択$' QUESTION_TITLE='^上書き$' PROGRESS_TITLE='^コピー中$'
+      ;;
+    en)
+      tolvane_locale=en_US.UTF-8 DIALOG_WIDTH=304 BUTTON_X=265 EDIT_X=206
+      OPEN_TITLE='^Open$' CHOOSER_TITLE='^Select a folder$' QUESTION_TITLE='^Overwrite$' PROGRESS_TITLE='^Copying$'
+      ;;
+    *) fail "no language $1" ;;
+  esac
+}
+use_language ja
 
 # Starts Tolvane with the words $@ on its command line, in a home folder of
 # its own that must still be empty when it has quit: the program keeps
@@ -17,7 +37,7 @@ launch_tolvane() {
   mkdir -p "$app_home"
   HOME="$app_home" XDG_CONFIG_HOME="$app_home/.config" XDG_CACHE_HOME="$app_home/.cache" \
     XDG_DATA_HOME="$app_home/.local/share" XDG_STATE_HOME="$app_home/.local/state" \
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" "$@" &
+    LC_ALL=$tolvane_locale LANGUAGE= QT_QPA_PLATFORM=xcb "$program" "$@" &
   app_pid=$!
 }
 start_tolvane() {
@@ -29,7 +49,7 @@ start_tolvane() {
 
 # The preset list inside its frame, as "WxH+X+Y" in the main window.
 presets_area() {
-  echo "$((29 * WIDTH / 279))x$((95 * HEIGHT / 155))+$((188 * WIDTH / 279))+$((23 * HEIGHT / 155))"
+  echo "$((29 * WIDTH / DIALOG_WIDTH))x$((95 * HEIGHT / 155))+$((188 * WIDTH / DIALOG_WIDTH))+$((23 * HEIGHT / 155))"
 }
 presets_image() { import -window "$main" -crop "$(presets_area)" +repage -depth 8 rgb:- 2>/dev/null | md5sum; }
 
@@ -50,16 +70,16 @@ note_presets_as_drawn() {
 
 # Clicks in the main dialog at dialog units ($1, $2), plus $3 pixels down.
 click_du() {
-  click_in "$main" $(($1 * WIDTH / 279)) $(($2 * HEIGHT / 155 + ${3:-0}))
+  click_in "$main" $(($1 * WIDTH / DIALOG_WIDTH)) $(($2 * HEIGHT / 155 + ${3:-0}))
 }
 
 # The buttons' centres, from the template.
 press_button() {
   case $1 in
-    select) click_du 249 30 ;;
-    remove) click_du 249 55 ;;
-    convert) click_du 249 105 ;;
-    exit) click_du 249 130 ;;
+    select) click_du $BUTTON_X 30 ;;
+    remove) click_du $BUTTON_X 55 ;;
+    convert) click_du $BUTTON_X 105 ;;
+    exit) click_du $BUTTON_X 130 ;;
     *) fail "no button $1" ;;
   esac
 }
@@ -113,12 +133,12 @@ fill_name_and_confirm() {
 # Adds a file through "ファイル選択"; $2 names a screenshot of the dialog.
 add_file() {
   press_button select
-  fill_name_and_confirm '^開く$' "$1" "${2:-}"
+  fill_name_and_confirm "$OPEN_TITLE" "$1" "${2:-}"
   back_at_main
 }
 
 # Chooses the folder $1 in the folder chooser that "変換して保存" opened.
-choose_folder() { fill_name_and_confirm '^フォルダの選択$' "$1" "${2:-}"; }
+choose_folder() { fill_name_and_confirm "$CHOOSER_TITLE" "$1" "${2:-}"; }
 # "変換して保存" with the folder $1 chosen; $2 names a screenshot of the chooser.
 convert_into() {
   press_button convert
@@ -137,7 +157,7 @@ select_preset() {
 
 # Whether a row of the preset list shows the selection's colour (blue).
 preset_highlighted() {
-  local x=$((188 * WIDTH / 279)) y=$((23 * HEIGHT / 155)) w=$((26 * WIDTH / 279)) h=$((95 * HEIGHT / 155))
+  local x=$((188 * WIDTH / DIALOG_WIDTH)) y=$((23 * HEIGHT / 155)) w=$((26 * WIDTH / DIALOG_WIDTH)) h=$((95 * HEIGHT / 155))
   [ "$(import -window "$main" png:- | convert - -crop "${w}x${h}+${x}+${y}" -fx 'b-r' -format '%[fx:int(255*maxima)]' info:)" -gt 80 ]
 }
 
@@ -160,7 +180,7 @@ expect_warning() {
 
 # Whether the first row of the file list shows any text: its darkest pixel.
 first_file_row_darkness() {
-  local x=$((9 * WIDTH / 279)) y=$((22 * HEIGHT / 155 + 3)) w=$((150 * WIDTH / 279))
+  local x=$((9 * WIDTH / DIALOG_WIDTH)) y=$((22 * HEIGHT / 155 + 3)) w=$((150 * WIDTH / DIALOG_WIDTH))
   import -window "$main" -crop "${w}x10+${x}+${y}" -format '%[fx:int(255*minima)]' info:
 }
 first_file_row_blank() { [ "$(first_file_row_darkness)" -gt 200 ]; }
@@ -182,7 +202,7 @@ add_both_sources() {
 
 # Clicks into the edit box under "指定" and types $1.
 type_extension() {
-  click_du 202 141
+  click_du $EDIT_X 141
   type_text "$1"
 }
 

@@ -47,7 +47,7 @@ std::string Quoted(const char8_t* text) {
 
 bool WriteStrings(const char* path) {
   std::ofstream out(path, std::ios::binary);
-  out << "// Made by export_resources from res/templates.cpp; do not edit.\n"
+  out << "// Made by export_resources from res/languages/ja.cpp; do not edit.\n"
          "#pragma code_page(65001)\n"
          "STRINGTABLE\nBEGIN\n";
   // The string table of the program's first language, as it has always
