@@ -8,3 +8,6 @@ finish() {
   [ "$failures" -eq 0 ] || exit 1
   echo "$*"
 }
+# The manuals F1 opens, Japanese and English, as an installation holds
+# them under its prefix.
+manuals=(share/tolvane/help/Tolvane.html share/tolvane/help/Tolvane.en.html)

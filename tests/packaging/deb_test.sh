@@ -36,7 +36,7 @@ dpkg-deb -c "$deb" | awk '{print $NF}' >"$out/files"
 expected=(
   ./usr/share/applications/tolvane.desktop
   ./usr/share/metainfo/io.github.tolvane.tolvane.metainfo.xml
-  ./usr/share/tolvane/help/Tolvane.html
+  "${manuals[@]/#/./usr/}"
   ./usr/share/icons/hicolor/16x16/apps/tolvane.png
   ./usr/share/icons/hicolor/256x256/apps/tolvane.png
   ./usr/bin/Tolvane

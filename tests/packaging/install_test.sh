@@ -2,7 +2,7 @@
 # Installs the build into a fresh prefix and checks it as a desktop would:
 # every file in its place, the desktop entry and the AppStream metadata
 # accepted by their validators, the icon the entry names present in the theme,
-# and the manual with the sections F1 asks for.
+# and the manuals, Japanese and English, with the sections F1 asks for.
 # Usage: install_test.sh <build dir>
 set -euo pipefail
 build="$1"
@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected=(
   share/applications/tolvane.desktop
   share/metainfo/io.github.tolvane.tolvane.metainfo.xml
-  share/tolvane/help/Tolvane.html
+  "${manuals[@]}"
   share/doc/tolvane/LICENSE
   share/doc/tolvane/copyright
 )
@@ -56,11 +56,12 @@ grep -qx "Copyright: $holder" "$copyright" || fail "the copyright file does not 
 terms=$(sed -n '/^Permission/,$p' "$licence" | sed 's/^$/./; s/^/ /')
 [ "$(sed -n '/^ Permission/,$p' "$copyright")" = "$terms" ] || fail "the copyright file's terms differ from LICENSE"
 
-manual="$prefix/share/tolvane/help/Tolvane.html"
-for section in ctx-20066 ctx-20064; do
-  grep -q "id=\"$section\"" "$manual" || fail "the manual has no section $section"
+for manual in "${manuals[@]}"; do
+  for section in ctx-20066 ctx-20064; do
+    grep -q "id=\"$section\"" "$prefix/$manual" || fail "$manual has no section $section"
+  done
 done
-if grep -q '@[A-Z_]*@' "$manual" "$metainfo"; then fail "a placeholder was left unfilled"; fi
+if grep -q '@[A-Z_]*@' "${manuals[@]/#/$prefix/}" "$metainfo"; then fail "a placeholder was left unfilled"; fi
 
 for size in 16 22 24 32 48 64 128 256; do
   cmp -s "$build/icons/tolvane-$size.png" "$prefix/share/icons/hicolor/${size}x${size}/apps/tolvane.png" ||

@@ -1,9 +1,9 @@
 #!/bin/bash
 # The Windows packages as a user gets them, under Wine:
 #  - the installer installs silently (msiexec /i /qn) per machine into
-#    Program Files exactly the program, its manual and the licence, a
-#    Start-menu shortcut, a Send to shortcut to the program and an
-#    "Apps & features" entry with the version;
+#    Program Files exactly the program, its Japanese and English manuals
+#    and the licence, a Start-menu shortcut, a Send to shortcut to the
+#    program and an "Apps & features" entry with the version;
 #    the installed program starts and shows its window; a silent uninstall
 #    (/x /qn) removes the files, the folder, the shortcut and the entry;
 #  - the portable zip unpacks into one folder from which the program runs,
@@ -25,6 +25,9 @@ probe_exe=$4
 artifacts=$5
 wxs_source=$6
 MAIN="Tolvane/1001"
+# What both packages hold: the program, its manuals (Japanese and English)
+# and the licence.
+package_files=(Tolvane.exe Tolvane.html Tolvane.en.html LICENSE.txt)
 
 # Starts the program at Windows path $1, waits for its main window, ends it
 # with Escape as a user would and waits for the process to end.
@@ -40,13 +43,13 @@ runs_and_shows() {
 
 start_wine_desktop
 
-# The zip: one folder named like the zip, holding the program, the manual
+# The zip: one folder named like the zip, holding the program, the manuals
 # and the licence; unpacked into a folder no installer would choose.
 portable="$e2e_tmp/持ち運び用 フォルダ"
 mkdir -p "$portable"
 (cd "$portable" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
 folder=$(basename "$zip" .zip)
-holds_exactly "$portable" "$folder" "$folder/Tolvane.exe" "$folder/Tolvane.html" "$folder/LICENSE.txt"
+holds_exactly "$portable" "$folder" "${package_files[@]/#/$folder/}"
 
 # The package names the version of the version record, and is per machine.
 property() { msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' -v name="$1" '$1 == name {print $2}'; }
@@ -71,8 +74,8 @@ read_uninstall_entries() {
 # The installer's own log of each run stays among the artifacts.
 wine_tool msiexec /i "$(windows_path "$msi")" /qn /l*v "$(windows_path "$artifacts/install.log")" ||
   fail "the silent install ended with $? (its log: $artifacts/install.log)"
-holds_exactly "$installed" Tolvane.exe Tolvane.html LICENSE.txt
-for file in Tolvane.exe Tolvane.html LICENSE.txt; do
+holds_exactly "$installed" "${package_files[@]}"
+for file in "${package_files[@]}"; do
   cmp -s "$installed/$file" "$portable/$folder/$file" || fail "the installer's $file differs from the zip's"
 done
 [ -n "$(shortcuts)" ] || fail "no Start-menu shortcut"
@@ -113,7 +116,7 @@ uninstalls "$msi" uninstall
 # --- Upgrades ---
 # Two packages of the same program that differ only in their version, made
 # as the build makes the installer: the version put into the source, then
-# wixl in a folder holding the three files (the unpacked zip is one).
+# wixl in a folder holding the package's files (the unpacked zip is one).
 older=1.93
 newer=1.94
 # package_of VERSION NAME makes $e2e_tmp/NAME.msi.
@@ -152,7 +155,7 @@ one_installation_of() {
   local listed
   listed=$(tolvane_entries)
   [ "$(wc -l <<<"$listed")" = 1 ] && [ "${listed##* }" = "$1" ] || fail "after $2, Apps & features lists: $listed"
-  holds_exactly "$installed" Tolvane.exe Tolvane.html LICENSE.txt
+  holds_exactly "$installed" "${package_files[@]}"
   [ "$(shortcuts | wc -l)" = 1 ] || fail "after $2, Start-menu shortcuts: $(shortcuts)"
   [ "$(send_to | wc -l)" = 1 ] || fail "after $2, Send to shortcuts: $(send_to)"
 }
