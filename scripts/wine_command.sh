@@ -29,8 +29,8 @@ wine_tool() {
 # Exports the environment every Wine program starts in, for the Wine folder
 # ROOT (absolute: Wine takes no relative prefix), which holds the prefix and
 # the home Wine sees, so that nothing is written into a real home. LANG is
-# LANG_FOR_WINE where that is set (the code page 932 tests set ja_JP.UTF-8),
-# else C.UTF-8. The same settings stay in wine_variables, as NAME=VALUE, for
+# LANG_FOR_WINE where that is set (the code page 932 tests and the Japanese
+# end-to-end tests set ja_JP.UTF-8), else C.UTF-8. The same settings stay in wine_variables, as NAME=VALUE, for
 # a program that sets them itself (the benchmark runner).
 wine_environment() {
   local root=$1
@@ -41,6 +41,9 @@ wine_environment() {
     # one of the home it sees, never the user's.
     XDG_DATA_HOME="$root/home/.local/share"
     LANG="${LANG_FOR_WINE:-C.UTF-8}"
+    # and nothing that would outrank it.
+    LC_ALL="${LANG_FOR_WINE:-C.UTF-8}"
+    LANGUAGE=
     WINEDEBUG=-all
     # No installer dialogs (mscoree, mshtml), no launchers in any home.
     WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

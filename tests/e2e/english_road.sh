@@ -45,7 +45,7 @@ add_both_sources
 select_preset 1
 convert_into "$dest"
 await_window question "$QUESTION_TITLE" "$main"
-a11y texts Overwrite "The file 報告書.doc already exists in the folder."$'\n'"Do you want to replace it?" >/dev/null ||
+a11y texts Overwrite "The file 報告書.doc already exists in the folder."$'\n''Do you want to replace it\?' >/dev/null ||
   fail "the overwrite question is not in English"
 screenshot overwrite_question_english
 press alt+n

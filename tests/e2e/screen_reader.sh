@@ -28,7 +28,7 @@ case ${4:-ja} in
   en)
     FILES="Files to convert" EXTENSION=Extension CUSTOM=Custom SELECT="Select File" CONVERT="Convert and Save"
     REMOVE=Remove EXIT=Exit REMOVE_ALL="Remove All" WARNING="Please select an extension or a file."
-    QUESTION_CAPTION=Overwrite QUESTION="The file large.doc already exists in the folder."$'\n'"Do you want to replace it?"
+    QUESTION_CAPTION=Overwrite QUESTION="The file large.doc already exists in the folder."$'\n''Do you want to replace it\?'
     PROGRESS_CAPTION=Copying TIME_LEFT='Time left: .+'
     ;;
 esac

@@ -69,13 +69,13 @@ TEST(LanguageTables, JapaneseHoldsTheProgramsFirstTexts) {
   for (const auto& row : rows) EXPECT_EQ(Printable(Japanese().Text(row.id)), Printable(row.text)) << row.id;
 
   // The messages, with their names in place.
-  const ProgramResources resources(Japanese());
-  AfxSetResources(&resources);
-  EXPECT_EQ(LoadText(IDS_COMPLETION, {{u8"name", "report"}}), CString(u8"ファイルreportの変換が完了しました。"));
-  EXPECT_EQ(LoadText(IDS_OVERWRITE_QUESTION, {{u8"name", "a"}, {u8"ext", ".doc"}}),
+  const auto filled = [](UINT id, std::initializer_list<TextPlace> places) {
+    return FillInPlaces(Japanese().Text(id), places);
+  };
+  EXPECT_EQ(filled(IDS_COMPLETION, {{u8"name", "report"}}), CString(u8"ファイルreportの変換が完了しました。"));
+  EXPECT_EQ(filled(IDS_OVERWRITE_QUESTION, {{u8"name", "a"}, {u8"ext", ".doc"}}),
             CString(u8"すでにファイルa.docがディレクトリ内に存在します。\n 上書きしますか？"));
-  EXPECT_EQ(LoadText(IDS_FILES_REFUSED_MORE, {{u8"count", "3"}}), CString(u8"ほか 3 件"));
-  AfxSetResources(nullptr);
+  EXPECT_EQ(filled(IDS_FILES_REFUSED_MORE, {{u8"count", "3"}}), CString(u8"ほか 3 件"));
 }
 
 // The main window in Japanese: its caption, font, size, and each control's

@@ -17,11 +17,29 @@ FILE_LIST=1001 PRESETS=1002 SELECT=1003 CONVERT=1004 REMOVE=1005 EXIT=1006 REMOV
 # an OK button (the dialog has none); the overwrite question a Yes button.
 MAIN="Tolvane/$FILE_LIST"
 BOX="Tolvane/1"
-QUESTION="上書き/6"
-# Wine's own dialogs, in the English of LANG=C.UTF-8.
-OPEN_DIALOG="Open"
-CHOOSER="Browse for Folder"
-ABOUT="Tolvane ﾊﾞｰｼﾞｮﾝ情報/1"
+
+# The language Wine and the program are started in, named by its locale
+# (Wine takes its user-interface language from it), and the captions of
+# the windows the test looks for in it: the program's and Wine's own.
+# Japanese unless a test says otherwise, before start_wine_desktop.
+use_language() {
+  case $1 in
+    ja)
+      LANG_FOR_WINE=ja_JP.UTF-8 QUESTION="上書き/6" ABOUT="Tolvane ﾊﾞｰｼﾞｮﾝ情報/1"
+      OPEN_DIALOG="開く" CHOOSER="フォルダーの参照" WARNING="拡張子またはファイルを選択してください。"
+      completion_text() { echo "ファイル$1の変換が完了しました。"; }
+      overwrite_text() { echo "すでにファイル$1がディレクトリ内に存在します。"$'\n'" 上書きしますか？"; }
+      ;;
+    en)
+      LANG_FOR_WINE=en_US.UTF-8 QUESTION="Overwrite/6" ABOUT="About Tolvane/1"
+      OPEN_DIALOG="Open" CHOOSER="Browse for Folder" WARNING="Please select an extension or a file."
+      completion_text() { echo "The file $1 has been converted."; }
+      overwrite_text() { echo "The file $1 already exists in the folder."$'\n'"Do you want to replace it?"; }
+      ;;
+    *) fail "no language $1" ;;
+  esac
+}
+use_language ja
 # A message box's text is the static control 0xFFFF.
 BOX_TEXT=65535
 
@@ -105,11 +123,11 @@ answer_box() {
   press $3
   await_gone "$box" "$1"
 }
-completion() { answer_box "$BOX" "ファイル$1の変換が完了しました。" Return "${2:-}"; }
-overwrite() { answer_box "$QUESTION" "すでにファイル$1がディレクトリ内に存在します。"$'\n'" 上書きしますか？" "$2" "${3:-}"; }
+completion() { answer_box "$BOX" "$(completion_text "$1")" Return "${2:-}"; }
+overwrite() { answer_box "$QUESTION" "$(overwrite_text "$1")" "$2" "${3:-}"; }
 expect_warning() {
   press_button $CONVERT
-  answer_box "$BOX" "拡張子またはファイルを選択してください。" Return "${1:-}"
+  answer_box "$BOX" "$WARNING" Return "${1:-}"
 }
 
 # Opens the about box through the system menu (Alt+Space) and stores its
