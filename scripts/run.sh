@@ -16,6 +16,8 @@ if [ "${1:-}" = "--windows" ]; then
   bash scripts/build_win64.sh
   build="$PWD/${TOLVANE_WIN64_BUILD_DIR:-build-win64}"
   # The Wine prefix and the home Wine sees lie inside the build folder.
+  # Wine speaks the language of the user's locale, and so does the program.
+  export LANG_FOR_WINE="${LANG_FOR_WINE:-${LC_ALL:-${LC_MESSAGES:-${LANG:-C.UTF-8}}}}"
   program=(bash "$PWD/scripts/wine_run.sh" "$build" "$build/Tolvane.exe")
 else
   bash scripts/build.sh
