@@ -29,6 +29,14 @@ void NameLabelledControls(WindowHandle dialog, const DialogTemplate& dialogTempl
   }
 }
 
+// The names wait until the window is on the screen. A shown window reaches
+// the screen when its thread next waits for messages; a timer's message
+// comes after the window's first drawing (drawing goes first), and a timer
+// a few milliseconds long only after that wait. The id is the binding's
+// own; the dialogs number their timers from 1.
+constexpr unsigned kNamesTimer = 0x4E414D45;
+constexpr unsigned kNamesAfterMs = 10;
+
 }  // namespace
 
 IconHandle SystemIcon(HICON icon, bool small) { return icon ? ProgramIcon(icon->id, small) : nullptr; }
@@ -51,9 +59,10 @@ int DialogBinding::RunModal() {
     } else {
       ShowTopLevel(window_, true);
     }
-    // Drops are taken once the window is up: OLE, which they need, is
-    // loaded then rather than before the window shows.
-    if (filesTarget_ != nullptr) PostToWindow(window_, FilesMessageId(), kAcceptDrops);
+    // The drop registration and the names for screen readers wait until
+    // the window is up: the libraries they need (OLE, the accessibility
+    // library) are loaded then rather than before the window shows.
+    PostToWindow(window_, LaterStepMessageId(), kWindowUp);
     looping_ = true;
     RunModalLoop(window_, [this] { return ended_; });
     looping_ = false;
@@ -78,7 +87,7 @@ void DialogBinding::ShowByProgram(bool show) {
 void DialogBinding::Arrive(std::vector<CString> files) {
   if (filesTarget_ == nullptr || window_ == nullptr || files.empty()) return;
   arrived_.insert(arrived_.end(), files.begin(), files.end());
-  PostToWindow(window_, FilesMessageId(), kFilesArrived);
+  PostToWindow(window_, LaterStepMessageId(), kFilesArrived);
 }
 
 bool DialogBinding::Post(const Message& message) {
@@ -96,12 +105,22 @@ bool DialogBinding::OnDialogMessage(WindowHandle window, unsigned message, std::
     result = 0;
     return true;
   }
-  if (message == FilesMessageId()) {
-    if (wParam == kAcceptDrops && filesTarget_ != nullptr && !drops_) {
-      drops_ = std::make_unique<FileDropRegistration>(window, static_cast<FileDropHandler&>(*this));
+  if (message == LaterStepMessageId()) {
+    if (wParam == kWindowUp && !up_) {
+      up_ = true;
+      if (filesTarget_ != nullptr) {
+        drops_ = std::make_unique<FileDropRegistration>(window, static_cast<FileDropHandler&>(*this));
+      }
+      StartTimer(window, kNamesTimer, kNamesAfterMs);
     } else if (wParam == kFilesArrived && filesTarget_ != nullptr && !arrived_.empty()) {
       filesTarget_->OnDropFiles(std::exchange(arrived_, {}));
     }
+    result = 0;
+    return true;
+  }
+  if (message == WM_TIMER && wParam == kNamesTimer) {
+    StopTimer(window, kNamesTimer);
+    NameLabelledControls(window, template_);
     result = 0;
     return true;
   }
@@ -113,7 +132,6 @@ bool DialogBinding::OnDialogMessage(WindowHandle window, unsigned message, std::
         window_ = window;
       }
       CentreWindow(window, owner_);
-      NameLabelledControls(window, template_);
       result = Deliver(window, Message{WM_INITDIALOG, 0, 0}, handled);
       return true;
     case WM_COMMAND:

@@ -110,7 +110,7 @@ unsigned PostedMessageId() {
   return id;
 }
 
-unsigned FilesMessageId() {
-  static const UINT id = RegisterWindowMessageW(L"Tolvane.Files");
+unsigned LaterStepMessageId() {
+  static const UINT id = RegisterWindowMessageW(L"Tolvane.LaterStep");
   return id;
 }
