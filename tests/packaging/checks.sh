@@ -8,6 +8,7 @@ finish() {
   [ "$failures" -eq 0 ] || exit 1
   echo "$*"
 }
-# The manuals F1 opens, Japanese and English, as an installation holds
-# them under its prefix.
-manuals=(share/tolvane/help/Tolvane.html share/tolvane/help/Tolvane.en.html)
+# The manuals F1 opens, one per language (every manual of the sources'
+# help folder), as an installation holds them under its prefix.
+mapfile -t manuals < <(cd "$(dirname "${BASH_SOURCE[0]}")/../../help" && ls Tolvane*.html.in |
+  sed 's|^|share/tolvane/help/|; s/\.in$//')

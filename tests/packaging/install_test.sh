@@ -2,7 +2,7 @@
 # Installs the build into a fresh prefix and checks it as a desktop would:
 # every file in its place, the desktop entry and the AppStream metadata
 # accepted by their validators, the icon the entry names present in the theme,
-# and the manuals, Japanese and English, with the sections F1 asks for.
+# and every manual (one per language), with the sections F1 asks for.
 # Usage: install_test.sh <build dir>
 set -euo pipefail
 build="$1"

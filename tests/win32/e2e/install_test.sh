@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Windows packages as a user gets them, under Wine:
 #  - the installer installs silently (msiexec /i /qn) per machine into
-#    Program Files exactly the program, its Japanese and English manuals
+#    Program Files exactly the program, its manuals (one per language)
 #    and the licence, a Start-menu shortcut, a Send to shortcut to the
 #    program and an "Apps & features" entry with the version;
 #    the installed program starts and shows its window; a silent uninstall
@@ -25,9 +25,10 @@ probe_exe=$4
 artifacts=$5
 wxs_source=$6
 MAIN="Tolvane/1001"
-# What both packages hold: the program, its manuals (Japanese and English)
-# and the licence.
-package_files=(Tolvane.exe Tolvane.html Tolvane.en.html LICENSE.txt)
+# What both packages hold: the program, every manual of the sources' help
+# folder (Tolvane.html, Tolvane.en.html …) and the licence.
+mapfile -t manuals < <(cd "$(dirname "$0")/../../../help" && ls Tolvane*.html.in | sed 's/\.in$//')
+package_files=(Tolvane.exe "${manuals[@]}" LICENSE.txt)
 
 # Starts the program at Windows path $1, waits for its main window, ends it
 # with Escape as a user would and waits for the process to end.
