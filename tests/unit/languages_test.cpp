@@ -145,7 +145,9 @@ TEST(LanguageTables, EveryLanguageKeepsEveryDialogsControls) {
 TEST(LanguageTables, EachLanguageHasItsManual) {
   EXPECT_EQ(Japanese().manualInfix, "");
   for (const Language* language : AllLanguages()) {
-    if (language != &Japanese()) EXPECT_EQ(language->manualInfix, "." + std::string(language->code));
+    if (language != &Japanese()) {
+      EXPECT_EQ(language->manualInfix, "." + std::string(language->code));
+    }
   }
 }
 
