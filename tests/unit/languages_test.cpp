@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/code_page.h"
@@ -151,7 +152,10 @@ TEST(LanguageTables, EachLanguageHasItsManual) {
   }
 }
 
+// The rule, with the two languages the program started with: a table
+// added later changes none of these rows.
 TEST(LanguageChoice, TheFirstOfTheUsersLanguagesThatTheProgramHas) {
+  const std::vector<std::string_view> offered{"ja", "en"};
   const struct {
     std::vector<std::string> user;
     const char* chosen;
@@ -173,8 +177,21 @@ TEST(LanguageChoice, TheFirstOfTheUsersLanguagesThatTheProgramHas) {
   for (const auto& row : rows) {
     std::string list;
     for (const std::string& tag : row.user) list += tag + " ";
-    EXPECT_EQ(LanguageForUser(row.user).code, row.chosen) << "[" << list << "]";
+    EXPECT_EQ(ui_language::Choose(row.user, offered, "en"), row.chosen) << "[" << list << "]";
   }
+}
+
+// The program's own tables under that rule: each language is chosen by its
+// own tag, Japanese by a Japanese system, English where nothing is asked.
+TEST(LanguageChoice, EachTableIsChosenByItsOwnLanguage) {
+  for (const Language* language : AllLanguages()) {
+    const std::string code(language->code);
+    EXPECT_EQ(&LanguageForUser({code + "-XX"}), language) << code;
+    EXPECT_EQ(&LanguageForUser({"qaa", code}), language) << code;
+  }
+  EXPECT_EQ(LanguageForUser({"ja_JP.UTF-8"}).code, "ja");
+  EXPECT_EQ(LanguageForUser({"C"}).code, "en");
+  EXPECT_EQ(LanguageForUser({}).code, "en");
 }
 
 TEST(TextPlaces, FilledInByNameWhereverTheTextPutsThem) {
