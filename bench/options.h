@@ -19,9 +19,11 @@ struct Options {
   // The Windows build under Wine: Tolvane.exe, its bare-dialog baseline, the
   // same dialog with visual styles and a drop target, the copy driver, and
   // the Wine folder (prefix and home) scripts/wine_prefix.sh made for them.
+  // Optional: the styled dialog with the main window's controls.
   std::string windowsProgram;
   std::string windowsBaseline;
   std::string windowsStyled;
+  std::string windowsControls;
   std::string windowsDriver;
   std::string wineRoot;
   bool copy = true;

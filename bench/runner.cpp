@@ -4,11 +4,11 @@
 //                [--dir DIR] [--display :N] [--only copy|trash|startup|windows|windows-startup] [--verbose]
 //                [--driver PATH] [--tolvane PATH] [--baseline PATH]
 //                [--windows-program EXE --windows-baseline EXE --windows-styled EXE --windows-driver EXE
-//                 --wine-root DIR]
+//                 --wine-root DIR [--windows-controls EXE]]
 //
 // --only windows measures the Windows build under Wine instead (bench/run.sh
-// builds it and gives the five --windows/--wine paths); windows-startup
-// only its start-up, memory and size.
+// builds it and gives the --windows/--wine paths); windows-startup only its
+// start-up, memory and size.
 #include <sys/statfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -33,7 +33,7 @@ int Usage() {
                "                    [--dir DIR] [--display :N] [--only copy|trash|startup|windows|windows-startup] [--verbose]\n"
                "                    [--driver PATH] [--tolvane PATH] [--baseline PATH]\n"
                "                    [--windows-program EXE --windows-baseline EXE --windows-styled EXE\n"
-               "                     --windows-driver EXE --wine-root DIR]\n";
+               "                     --windows-driver EXE --wine-root DIR [--windows-controls EXE]]\n";
   return 2;
 }
 
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     else if (arg == "--windows-program") options.windowsProgram = argv[++i];
     else if (arg == "--windows-baseline") options.windowsBaseline = argv[++i];
     else if (arg == "--windows-styled") options.windowsStyled = argv[++i];
+    else if (arg == "--windows-controls") options.windowsControls = argv[++i];
     else if (arg == "--windows-driver") options.windowsDriver = argv[++i];
     else if (arg == "--wine-root") options.wineRoot = argv[++i];
     else if (arg == "--only") {
