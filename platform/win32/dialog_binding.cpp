@@ -29,14 +29,6 @@ void NameLabelledControls(WindowHandle dialog, const DialogTemplate& dialogTempl
   }
 }
 
-// The names wait until the window is on the screen. A shown window reaches
-// the screen when its thread next waits for messages; a timer's message
-// comes after the window's first drawing (drawing goes first), and a timer
-// a few milliseconds long only after that wait. The id is the binding's
-// own; the dialogs number their timers from 1.
-constexpr unsigned kNamesTimer = 0x4E414D45;
-constexpr unsigned kNamesAfterMs = 10;
-
 }  // namespace
 
 IconHandle SystemIcon(HICON icon, bool small) { return icon ? ProgramIcon(icon->id, small) : nullptr; }
@@ -59,10 +51,9 @@ int DialogBinding::RunModal() {
     } else {
       ShowTopLevel(window_, true);
     }
-    // The drop registration and the names for screen readers wait until
-    // the window is up: the libraries they need (OLE, the accessibility
-    // library) are loaded then rather than before the window shows.
-    PostToWindow(window_, LaterStepMessageId(), kWindowUp);
+    // Drops are taken once the window is up: OLE, which they need, is
+    // loaded then rather than before the window shows.
+    if (filesTarget_ != nullptr) PostToWindow(window_, FilesMessageId(), kAcceptDrops);
     looping_ = true;
     RunModalLoop(window_, [this] { return ended_; });
     looping_ = false;
@@ -87,7 +78,7 @@ void DialogBinding::ShowByProgram(bool show) {
 void DialogBinding::Arrive(std::vector<CString> files) {
   if (filesTarget_ == nullptr || window_ == nullptr || files.empty()) return;
   arrived_.insert(arrived_.end(), files.begin(), files.end());
-  PostToWindow(window_, LaterStepMessageId(), kFilesArrived);
+  PostToWindow(window_, FilesMessageId(), kFilesArrived);
 }
 
 bool DialogBinding::Post(const Message& message) {
@@ -105,22 +96,12 @@ bool DialogBinding::OnDialogMessage(WindowHandle window, unsigned message, std::
     result = 0;
     return true;
   }
-  if (message == LaterStepMessageId()) {
-    if (wParam == kWindowUp && !up_) {
-      up_ = true;
-      if (filesTarget_ != nullptr) {
-        drops_ = std::make_unique<FileDropRegistration>(window, static_cast<FileDropHandler&>(*this));
-      }
-      StartTimer(window, kNamesTimer, kNamesAfterMs);
+  if (message == FilesMessageId()) {
+    if (wParam == kAcceptDrops && filesTarget_ != nullptr && !drops_) {
+      drops_ = std::make_unique<FileDropRegistration>(window, static_cast<FileDropHandler&>(*this));
     } else if (wParam == kFilesArrived && filesTarget_ != nullptr && !arrived_.empty()) {
       filesTarget_->OnDropFiles(std::exchange(arrived_, {}));
     }
-    result = 0;
-    return true;
-  }
-  if (message == WM_TIMER && wParam == kNamesTimer) {
-    StopTimer(window, kNamesTimer);
-    NameLabelledControls(window, template_);
     result = 0;
     return true;
   }
@@ -132,6 +113,11 @@ bool DialogBinding::OnDialogMessage(WindowHandle window, unsigned message, std::
         window_ = window;
       }
       CentreWindow(window, owner_);
+      // Here, before the window is first activated: naming loads ole32
+      // from the system folder, before Wine's input-method library, as the
+      // window is activated, asks for it by bare name, which Wine also
+      // looks for in the program's own folder.
+      NameLabelledControls(window, template_);
       result = Deliver(window, Message{WM_INITDIALOG, 0, 0}, handled);
       return true;
     case WM_COMMAND:

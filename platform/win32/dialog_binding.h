@@ -73,7 +73,6 @@ class DialogBinding : public DialogProcedure, private FileDropHandler {
   bool looping_ = false;
   bool ended_ = false;
   bool hiddenByProgram_ = false;
-  bool up_ = false;  // what waits for the window to be up has been started
   int result_ = IDCANCEL;
   std::deque<Message> posted_;  // guarded by windowMutex_
   CDropTarget* filesTarget_;    // the dialog, when it takes files from outside

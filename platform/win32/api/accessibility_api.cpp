@@ -42,12 +42,6 @@ bool SetAccessibleName(WindowHandle control, const std::wstring& name) {
   IAccPropServices* service = PropertyService();
   if (service == nullptr || control == nullptr) return false;
   std::wstring text = name;
-  if (FAILED(service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kNameProperty,
-                                     text.data()))) {
-    return false;
-  }
-  // A reader that already has the control (the one with the focus, as the
-  // window came up) reads it again.
-  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
-  return true;
+  return SUCCEEDED(service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kNameProperty,
+                                           text.data()));
 }

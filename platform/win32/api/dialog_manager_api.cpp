@@ -110,7 +110,7 @@ unsigned PostedMessageId() {
   return id;
 }
 
-unsigned LaterStepMessageId() {
-  static const UINT id = RegisterWindowMessageW(L"Tolvane.LaterStep");
+unsigned FilesMessageId() {
+  static const UINT id = RegisterWindowMessageW(L"Tolvane.Files");
   return id;
 }

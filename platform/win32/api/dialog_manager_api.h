@@ -37,12 +37,11 @@ void DestroyDialogWindow(WindowHandle dialog);
 // The message that stands for a message the program posted (a message of
 // this program's own, registered with the system).
 unsigned PostedMessageId();
-// The message a dialog sends itself for what it does later, on its own
-// loop: take the files that have come from outside for it (kFilesArrived),
-// or do what waits until its window is up (kWindowUp).
-unsigned LaterStepMessageId();
+// The message that tells a dialog that files have come from outside for it
+// (kFilesArrived), or that it may now start taking drops (kAcceptDrops).
+unsigned FilesMessageId();
 inline constexpr std::uintptr_t kFilesArrived = 0;
-inline constexpr std::uintptr_t kWindowUp = 1;
+inline constexpr std::uintptr_t kAcceptDrops = 1;
 
 // F1 in the dialog manager's modal loops. The loop reads a key before the
 // dialog manager does (WH_MSGFILTER), which is where help is looked for.

@@ -36,25 +36,21 @@ traced() {
   done
   echo "L\"$out\""
 }
-names_set() { [ "$(grep -ac SetHwndPropStr "$log")" -ge 3 ]; }
 named_as() {
   local id=$1 text=$2 handle
   handle=$(probe handle "$MAIN" "$id") || fail "no control $id"
   grep -a 'SetHwndPropStr' "$log" | grep -F "$name_property" | grep -F "$(traced "$text")" |
     grep -qiE "\(0*${handle} " || fail "control $id was not given the name $text: $(grep -a SetHwndPropStr "$log")"
 }
-# The names are given just after the window is up.
-wait_for 10 names_set || fail "the controls were not named: $(grep -a SetHwndPropStr "$log")"
 named_as $FILE_LIST "$files_name"
 named_as $PRESETS "$extension_name"
 named_as $EXT_EDIT "$custom_name"
+# Only those three: the buttons are read by their own texts.
+[ "$(grep -ac SetHwndPropStr "$log")" = 3 ] || fail "other names were set: $(grep -a SetHwndPropStr "$log")"
 
 for id in $FILE_LIST $PRESETS $SELECT $CONVERT $REMOVE $EXIT $REMOVE_ALL $EXT_EDIT; do
   echo "$id $(probe acc "$MAIN" "$id" 2>&1 | tr '\n' ' ')"
 done >"$artifacts/accessible_names.txt"
 press Escape
 expect_ended Escape
-# Only those three, counted once the program has ended: the buttons are
-# read by their own texts.
-[ "$(grep -ac SetHwndPropStr "$log")" = 3 ] || fail "other names were set: $(grep -a SetHwndPropStr "$log")"
 echo PASS
