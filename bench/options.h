@@ -17,9 +17,9 @@ struct Options {
   std::string baseline;
   std::string display = ":97";
   // The Windows build under Wine: Tolvane.exe, its bare-dialog baseline, the
-  // same dialog with visual styles and a drop target, the copy driver, and
-  // the Wine folder (prefix and home) scripts/wine_prefix.sh made for them.
-  // Optional: the styled dialog with the main window's controls.
+  // same dialog with visual styles and a drop target, that one with the main
+  // window's controls, the copy driver, and the Wine folder (prefix and
+  // home) scripts/wine_prefix.sh made for them.
   std::string windowsProgram;
   std::string windowsBaseline;
   std::string windowsStyled;

@@ -3,8 +3,8 @@
 //   bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]
 //                [--dir DIR] [--display :N] [--only copy|trash|startup|windows|windows-startup] [--verbose]
 //                [--driver PATH] [--tolvane PATH] [--baseline PATH]
-//                [--windows-program EXE --windows-baseline EXE --windows-styled EXE --windows-driver EXE
-//                 --wine-root DIR [--windows-controls EXE]]
+//                [--windows-program EXE --windows-baseline EXE --windows-styled EXE --windows-controls EXE
+//                 --windows-driver EXE --wine-root DIR]
 //
 // --only windows measures the Windows build under Wine instead (bench/run.sh
 // builds it and gives the --windows/--wine paths); windows-startup only its
@@ -33,7 +33,7 @@ int Usage() {
                "                    [--dir DIR] [--display :N] [--only copy|trash|startup|windows|windows-startup] [--verbose]\n"
                "                    [--driver PATH] [--tolvane PATH] [--baseline PATH]\n"
                "                    [--windows-program EXE --windows-baseline EXE --windows-styled EXE\n"
-               "                     --windows-driver EXE --wine-root DIR [--windows-controls EXE]]\n";
+               "                     --windows-controls EXE --windows-driver EXE --wine-root DIR]\n";
   return 2;
 }
 
@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
   }
   if (options.runs < 1 || options.largeRuns < 1 || options.largeMib < 1 || options.smallCount < 1) return Usage();
   if (options.windows && (options.windowsProgram.empty() || options.windowsBaseline.empty() ||
-                          options.windowsStyled.empty() || options.windowsDriver.empty() ||
-                          options.wineRoot.empty())) {
+                          options.windowsStyled.empty() || options.windowsControls.empty() ||
+                          options.windowsDriver.empty() || options.wineRoot.empty())) {
     return Usage();
   }
 

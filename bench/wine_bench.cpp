@@ -174,22 +174,21 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
     // program's looks and drop target must not cost the user a slower
     // start. Against the dialog with the same manifest and a drop target
     // for memory: what those take is the system's, the rest is Tolvane's.
-    std::vector<StartupReference> references{
+    // Against the styled dialog with the main window's controls, reported:
+    // what is Tolvane's own, the same window made by the dialog manager
+    // from a resource with nothing of the program behind it.
+    const std::vector<StartupReference> references{
         {UnderWine({options.windowsBaseline}), "Windows: start-up to main window shown (vs Win32 dialog)",
          "Windows: resident memory 1 s after shown (vs Win32 dialog)", 1.2, 0,
          "Windows: processor time to main window shown (vs Win32 dialog)"},
         {UnderWine({options.windowsStyled}),
          "Windows: start-up to main window shown (vs Win32 dialog, styles, drop target)",
          "Windows: resident memory 1 s after shown (vs Win32 dialog, styles, drop target)", 0, 1.1,
-         "Windows: processor time to main window shown (vs Win32 dialog, styles, drop target)"}};
-    // What is Tolvane's own: the same window made by the dialog manager
-    // from a resource, with nothing of the program behind it.
-    if (!options.windowsControls.empty()) {
-      references.push_back({UnderWine({options.windowsControls}),
-                            "Windows: start-up to main window shown (vs styled dialog with its controls)",
-                            "Windows: resident memory 1 s after shown (vs styled dialog with its controls)", 0, 0,
-                            "Windows: processor time to main window shown (vs styled dialog with its controls)"});
-    }
+         "Windows: processor time to main window shown (vs Win32 dialog, styles, drop target)"},
+        {UnderWine({options.windowsControls}),
+         "Windows: start-up to main window shown (vs styled dialog with its controls)",
+         "Windows: resident memory 1 s after shown (vs styled dialog with its controls)", 0, 0,
+         "Windows: processor time to main window shown (vs styled dialog with its controls)"}};
     auto startup = CompareStartup({UnderWine({options.windowsProgram}), references, {}, MapWatch::Toolkit::kWine},
                                   options, log);
     rows.insert(rows.end(), startup.begin(), startup.end());

@@ -8,7 +8,7 @@ finish() {
   [ "$failures" -eq 0 ] || exit 1
   echo "$*"
 }
-# The manuals F1 opens, one per language (every manual of the sources'
-# help folder), as an installation holds them under its prefix.
-mapfile -t manuals < <(cd "$(dirname "${BASH_SOURCE[0]}")/../../help" && ls Tolvane*.html.in |
-  sed 's|^|share/tolvane/help/|; s/\.in$//')
+# The manuals F1 opens, one per language, as an installation holds them
+# under its prefix.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/manuals.sh"
+mapfile -t manuals < <(manual_names | sed 's|^|share/tolvane/help/|')

@@ -25,9 +25,10 @@ probe_exe=$4
 artifacts=$5
 wxs_source=$6
 MAIN="Tolvane/1001"
-# What both packages hold: the program, every manual of the sources' help
-# folder (Tolvane.html, Tolvane.en.html …) and the licence.
-mapfile -t manuals < <(cd "$(dirname "$0")/../../../help" && ls Tolvane*.html.in | sed 's/\.in$//')
+# What both packages hold: the program, its manuals (one per language) and
+# the licence.
+source "$(dirname "$0")/../../support/manuals.sh"
+mapfile -t manuals < <(manual_names)
 package_files=(Tolvane.exe "${manuals[@]}" LICENSE.txt)
 
 # Starts the program at Windows path $1, waits for its main window, ends it
