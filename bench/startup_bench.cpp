@@ -17,26 +17,67 @@ struct Sample {
   long residentKib = 0;
 };
 
-Sample MeasureOnce(const std::vector<std::string>& argv, Environment environment, const std::string& display,
-                   MapWatch& watch) {
+// A started program: its process, and when it was started and its window
+// shown.
+struct Shown {
+  pid_t pid;
+  double start;
+  double shown;
+};
+
+// Starts the program and waits for its window. Throws, with the process
+// ended, when no window comes.
+Shown StartUntilShown(const std::vector<std::string>& argv, Environment environment, const std::string& display,
+                      MapWatch& watch) {
   environment.emplace_back("DISPLAY", display);
   const std::string program = argv.back();
   const double start = Now();
   const pid_t pid = Start(argv, environment, true);
   if (pid < 0) throw std::runtime_error("cannot start " + program);
   const double shown = watch.WaitShown(pid, start + kShowTimeout);
-  const double cpu = CpuSeconds(pid);
   if (shown < 0) {
     Stop(pid, 0);
     throw std::runtime_error(program + (shown == -2 ? " ended before showing a window" : " showed no window"));
   }
+  return {pid, start, shown};
+}
+
+Sample MeasureOnce(const std::vector<std::string>& argv, const Environment& environment, const std::string& display,
+                   MapWatch& watch) {
+  const Shown started = StartUntilShown(argv, environment, display, watch);
+  const double cpu = CpuSeconds(started.pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(kIdleDelay));
-  const long resident = ResidentKib(pid);
+  const long resident = ResidentKib(started.pid);
   // Ended by signal rather than by its own close path: what is measured is
   // how it starts, and SIGTERM ends both programs the same way.
+  Stop(started.pid, 0);
+  watch.Drain();
+  return Sample{started.shown - started.start, cpu, resident};
+}
+
+// Waits, up to a bound, until the process has stopped working: no more
+// than a millisecond of processor time in a tenth of a second.
+void WaitIdle(pid_t pid) {
+  constexpr auto kQuiet = std::chrono::milliseconds(100);
+  const double end = Now() + kIdleDelay;
+  double used = CpuSeconds(pid);
+  while (Now() < end) {
+    std::this_thread::sleep_for(kQuiet);
+    const double now = CpuSeconds(pid);
+    if (now - used < 0.001) return;
+    used = now;
+  }
+}
+
+// An unmeasured start, ended once the program is idle: a program ended
+// while it still draws its window leaves the system work that would weigh
+// on the next start.
+void Prime(const std::vector<std::string>& argv, const Environment& environment, const std::string& display,
+           MapWatch& watch) {
+  const pid_t pid = StartUntilShown(argv, environment, display, watch).pid;
+  WaitIdle(pid);
   Stop(pid, 0);
   watch.Drain();
-  return Sample{shown - start, cpu, resident};
 }
 
 }  // namespace
@@ -55,6 +96,7 @@ std::vector<Row> CompareStartup(const StartupSubjects& subjects, const Options& 
     const std::size_t first = run < 0 ? 0 : static_cast<std::size_t>(run) % count;
     for (std::size_t turn = 0; turn < count; ++turn) {
       const std::size_t subject = (first + turn) % count;
+      if (subjects.primed) Prime(*commands[subject], subjects.environment, screen.display(), watch);
       const Sample sample = MeasureOnce(*commands[subject], subjects.environment, screen.display(), watch);
       if (options.verbose) {
         log << "  start-up run " << run + 1 << '/' << options.runs << ' '
@@ -77,6 +119,9 @@ std::vector<Row> CompareStartup(const StartupSubjects& subjects, const Options& 
     rows.push_back(RatioRow(reference.memoryRow, Median(kib[0]), Median(kib[i]), reference.memoryGoal, mib));
     if (!reference.cpuRow.empty()) {
       rows.push_back(RatioRow(reference.cpuRow, Median(cpu[0]), Median(cpu[i]), 0, Seconds));
+    }
+    if (!reference.floorRow.empty()) {
+      rows.push_back(RatioRow(reference.floorRow, Median(seconds[i]), Median(seconds[1]), 0, Seconds));
     }
   }
   return rows;

@@ -24,6 +24,10 @@ struct StartupReference {
   double shownGoal = 1.2;
   double memoryGoal = 1.15;
   std::string cpuRow{};
+  // With a floorRow, a reported row for this reference's own start-up
+  // against the first reference's: what any program pays for what this
+  // reference adds to that one.
+  std::string floorRow{};
 };
 
 // Tolvane and its references, started in turn, and the environment all get
@@ -33,6 +37,9 @@ struct StartupSubjects {
   std::vector<StartupReference> references;
   Environment environment;
   MapWatch::Toolkit toolkit;
+  // Every measured start follows an unmeasured start of the same program,
+  // so that none pays for what the program before it left behind.
+  bool primed = false;
 };
 
 // For each reference the rows "start-up to main window shown" and "resident

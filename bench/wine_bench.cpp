@@ -177,6 +177,9 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
     // Against the styled dialog with the main window's controls, reported:
     // what is Tolvane's own, the same window made by the dialog manager
     // from a resource with nothing of the program behind it.
+    // The styled dialogs are also weighed against the bare one, reported:
+    // what the visual styles and the drop target, and then the main
+    // window's controls, cost any program: the least Tolvane's window can.
     const std::vector<StartupReference> references{
         {UnderWine({options.windowsBaseline}), "Windows: start-up to main window shown (vs Win32 dialog)",
          "Windows: resident memory 1 s after shown (vs Win32 dialog)", 1.2, 0,
@@ -184,13 +187,20 @@ std::vector<Row> RunWineBenchmarks(const Options& options, std::ostream& log) {
         {UnderWine({options.windowsStyled}),
          "Windows: start-up to main window shown (vs Win32 dialog, styles, drop target)",
          "Windows: resident memory 1 s after shown (vs Win32 dialog, styles, drop target)", 0, 1.1,
-         "Windows: processor time to main window shown (vs Win32 dialog, styles, drop target)"},
+         "Windows: processor time to main window shown (vs Win32 dialog, styles, drop target)",
+         "Windows: start-up of the styled dialog itself, not Tolvane (vs Win32 dialog)"},
         {UnderWine({options.windowsControls}),
          "Windows: start-up to main window shown (vs styled dialog with its controls)",
          "Windows: resident memory 1 s after shown (vs styled dialog with its controls)", 0, 0,
-         "Windows: processor time to main window shown (vs styled dialog with its controls)"}};
-    auto startup = CompareStartup({UnderWine({options.windowsProgram}), references, {}, MapWatch::Toolkit::kWine},
-                                  options, log);
+         "Windows: processor time to main window shown (vs styled dialog with its controls)",
+         "Windows: start-up of the styled dialog with its controls itself, not Tolvane (vs Win32 dialog)"}};
+    // Primed: under Wine a program that starts after one of another code
+    // page (the bare dialog's is the system's, the others' UTF-8) first
+    // rewrites the font settings in the registry, and so pays for the
+    // program before it.
+    auto startup = CompareStartup(
+        {UnderWine({options.windowsProgram}), references, {}, MapWatch::Toolkit::kWine, /*primed=*/true}, options,
+        log);
     rows.insert(rows.end(), startup.begin(), startup.end());
   }
 
