@@ -17,12 +17,11 @@ struct Sample {
   long residentKib = 0;
 };
 
-// A started program: its process, and when it was started and its window
-// shown.
+// A started program whose window is shown: its process, and how long the
+// window took.
 struct Shown {
   pid_t pid;
-  double start;
-  double shown;
+  double seconds;
 };
 
 // Starts the program and waits for its window. Throws, with the process
@@ -39,7 +38,7 @@ Shown StartUntilShown(const std::vector<std::string>& argv, Environment environm
     Stop(pid, 0);
     throw std::runtime_error(program + (shown == -2 ? " ended before showing a window" : " showed no window"));
   }
-  return {pid, start, shown};
+  return {pid, shown - start};
 }
 
 Sample MeasureOnce(const std::vector<std::string>& argv, const Environment& environment, const std::string& display,
@@ -52,7 +51,7 @@ Sample MeasureOnce(const std::vector<std::string>& argv, const Environment& envi
   // how it starts, and SIGTERM ends both programs the same way.
   Stop(started.pid, 0);
   watch.Drain();
-  return Sample{started.shown - started.start, cpu, resident};
+  return Sample{started.seconds, cpu, resident};
 }
 
 // Waits, up to a bound, until the process has stopped working: no more
