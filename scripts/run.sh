@@ -34,8 +34,9 @@ pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the descriptor.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
+# Xvfb picks a free display number and writes it to the descriptor. It never
+# resets, which would drop a program connecting as the last one leaves.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset 2>/dev/null)
 pids+=($!)
 read -r -t 10 number <&3 || { echo "The virtual X server did not start." >&2; exit 1; }
 export DISPLAY=":$number"

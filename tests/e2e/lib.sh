@@ -64,13 +64,17 @@ wm_up_or_gone() { wm_manages || ! kill -0 "$wm_pid" 2>/dev/null; }
 wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Xvfb picks a free display number itself and tells it on a descriptor once
-# it takes clients, so tests running side by side never race for one.
+# it takes clients, so tests running side by side never race for one. It
+# never resets: by default it does whenever its last client leaves, and
+# drops a client still connecting at that moment, so a program or window
+# manager started while a probe such as xprop disconnects would fail to
+# open the display.
 start_screen() {
   [ -n "$e2e_tmp" ] || make_scratch
   rm -f "$artifacts"/*.png
   local number_file="$e2e_tmp/display"
   : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   has_display_number() { grep -q '^[0-9][0-9]*$' "$number_file"; }
   wait_for 10 has_display_number || fail "Xvfb did not start"
@@ -81,19 +85,11 @@ start_screen() {
 start_desktop() {
   start_screen
   # A window manager, so windows get captions, icons and the focus as on a
-  # desktop. Now and then, with tests starting side by side, it cannot open a
-  # display that answers everyone else; it gives up at once, so another try.
-  local try
-  for try in 1 2 3; do
-    openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox_rc.xml" >"$e2e_tmp/openbox.log" 2>&1 &
-    wm_pid=$!
-    wait_for 10 wm_up_or_gone
-    wm_manages && return 0
-    wait "$wm_pid" 2>/dev/null
-    wm_pid=
-    echo "openbox could not open $DISPLAY: $(cat "$e2e_tmp/openbox.log")" >&2
-  done
-  fail "openbox did not start managing on $DISPLAY: $(cat "$e2e_tmp/openbox.log")"
+  # desktop. If it cannot start, it ends at once: no need to wait it out.
+  openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox_rc.xml" >"$e2e_tmp/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_for 10 wm_up_or_gone
+  wm_manages || fail "openbox did not start managing on $DISPLAY: $(cat "$e2e_tmp/openbox.log")"
 }
 
 # Menus and completion lists are override-redirect windows and carry the

@@ -36,9 +36,10 @@ case "$action" in
     # its start, so that it holds only what this run's tests put there.
     rm -rf "$XDG_DATA_HOME/Trash"
     mkdir -p "$XDG_DATA_HOME"
-    # Xvfb picks a free display number and writes it to the file.
+    # Xvfb picks a free display number and writes it to the file. It never
+    # resets, which would drop a program connecting as the last one leaves.
     rm -f "$root/display"
-    setsid Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$root/display" </dev/null >/dev/null 2>&1 &
+    setsid Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$root/display" </dev/null >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
     [ -s "$root/display" ] || { echo "Xvfb did not start" >&2; kill "$xvfb" 2>/dev/null; exit 1; }
