@@ -162,15 +162,17 @@ click_in() {
 read_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
 # A screenshot once the screen has stopped changing, so it shows the
-# windows painted, not half way.
+# windows painted, not half way. A blinking caret never lets it stop, and
+# on a busy machine two pictures may always straddle a blink: after the
+# bounded wait the newest picture stands.
 screenshot() {
   local name=$1 previous="$e2e_tmp/shot_a.rgb" current="$e2e_tmp/shot_b.rgb" i
-  import -window root -depth 8 "rgb:$previous" 2>/dev/null
+  import -window root -depth 8 "rgb:$current" 2>/dev/null
   for ((i = 0; i < 30; i++)); do
+    mv "$current" "$previous"
     sleep 0.1
     import -window root -depth 8 "rgb:$current" 2>/dev/null
     cmp -s "$previous" "$current" && break
-    mv "$current" "$previous"
   done
   convert -size 1024x768 -depth 8 "rgb:$current" "$artifacts/$name.png" || fail "no screenshot $name"
 }
