@@ -11,7 +11,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/posix/copy_fd.h"
+#include "platform/posix/copy_errors.h"
 
 namespace posix_copy {
 namespace {

@@ -1,4 +1,6 @@
 #include "platform/posix/copy_places.h"
+#include "platform/posix/split_path.h"
+#include "platform/posix/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/xattr.h>
@@ -20,7 +22,7 @@ constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // the platform copy does.
 DWORD MissingSourceError(const std::string& path) {
   struct stat folder {};
-  return stat(SplitPath(path).folder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) ? ERROR_FILE_NOT_FOUND
+  return stat(posix::SplitPath(path).folder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) ? ERROR_FILE_NOT_FOUND
                                                                                        : ERROR_PATH_NOT_FOUND;
 }
 
@@ -54,7 +56,7 @@ mode_t ProcessUmask() {
 // another folder, which is then opened afresh.
 struct OpenFolder {
   std::string path;
-  FileDescriptor fd;
+  posix::FileDescriptor fd;
   struct stat status {};
   bool defaultAcl = true;
 };
@@ -82,13 +84,13 @@ DWORD OpenSource(const std::string& path, OpenedSource& source) {
   const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 #ifdef O_NOATIME
   // Copying is not reading in the user's sense; only the owner may ask this.
-  int fd = OpenRetrying(path, flags | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = OpenRetrying(path, flags);
+  int fd = posix::OpenRetrying(path, flags | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = posix::OpenRetrying(path, flags);
 #else
-  const int fd = OpenRetrying(path, flags);
+  const int fd = posix::OpenRetrying(path, flags);
 #endif
   if (fd < 0) return LastError(Side::kSource);
-  source.fd = FileDescriptor(fd);
+  source.fd = posix::FileDescriptor(fd);
   if (fstat(fd, &source.status) != 0) return LastError(Side::kSource);
   if (!S_ISREG(source.status.st_mode)) return ERROR_ACCESS_DENIED;
   return ERROR_SUCCESS;
@@ -96,13 +98,13 @@ DWORD OpenSource(const std::string& path, OpenedSource& source) {
 
 DWORD OpenDestinationFolder(const std::string& path, DestinationPlace& place) {
   thread_local OpenFolder last;
-  SplitName split = SplitPath(path);
+  posix::SplitName split = posix::SplitPath(path);
   // "folder/" names the folder itself, which the checks then turn away.
   place.name = split.name.empty() ? "." : std::move(split.name);
   if (last.fd.get() >= 0 && last.path == split.folder) {
     struct stat now {};
     if (stat(split.folder.c_str(), &now) != 0) return LastError(Side::kDestination);
-    if (IsSameFile(now, last.status)) {
+    if (posix::IsSameFile(now, last.status)) {
       place.folder = last.fd.get();
       place.defaultAcl = last.defaultAcl;
       return ERROR_SUCCESS;
@@ -111,7 +113,7 @@ DWORD OpenDestinationFolder(const std::string& path, DestinationPlace& place) {
   last.fd.Reset();
   const int fd = open(split.folder.c_str(), kFolderOpenFlags);
   if (fd < 0) return LastError(Side::kDestination);
-  last.fd = FileDescriptor(fd);
+  last.fd = posix::FileDescriptor(fd);
   last.path = std::move(split.folder);
   if (fstat(fd, &last.status) != 0) {
     last.fd.Reset();
@@ -134,7 +136,7 @@ FactsOrError LookAtDestination(const DestinationPlace& place, const struct stat*
   look.facts.folder = S_ISDIR(existing.st_mode);
   struct stat target {};
   look.facts.isSource = source != nullptr && fstatat(place.folder, place.name.c_str(), &target, 0) == 0 &&
-                        IsSameFile(target, *source);
+                        posix::IsSameFile(target, *source);
   look.facts.readOnly = S_ISREG(existing.st_mode) && !IsWritable(place.folder, place.name, existing);
   return look;
 }

@@ -8,13 +8,14 @@
 
 #include <string>
 
-#include "platform/posix/copy_fd.h"
+#include "platform/posix/copy_errors.h"
+#include "platform/posix/file_descriptor.h"
 #include "rules/copy_rules.h"
 
 namespace posix_copy {
 
 struct OpenedSource {
-  FileDescriptor fd;
+  posix::FileDescriptor fd;
   struct stat status {};
 };
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/posix/copy_fd.h"
+#include "platform/posix/copy_errors.h"
 #include "platform/posix/copy_temporary_file.h"
 
 namespace posix_copy {

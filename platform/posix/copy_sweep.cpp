@@ -7,7 +7,8 @@
 
 #include <chrono>
 
-#include "platform/posix/copy_fd.h"
+#include "platform/posix/copy_errors.h"
+#include "platform/posix/file_descriptor.h"
 #include "rules/copy_rules.h"
 #include "rules/once_in_a_while.h"
 
@@ -34,11 +35,11 @@ void SweepLeftovers(int folder) {
     if (!S_ISREG(seen.st_mode) || seen.st_uid != user || seen.st_nlink != 1) continue;
     const int fd = openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
-    FileDescriptor file(fd);
+    posix::FileDescriptor file(fd);
     struct stat opened {}, still {};
-    if (fstat(fd, &opened) != 0 || !IsSameFile(opened, seen)) continue;
+    if (fstat(fd, &opened) != 0 || !posix::IsSameFile(opened, seen)) continue;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;  // a running copy holds it
-    if (fstatat(folder, entry->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0 && IsSameFile(still, opened)) {
+    if (fstatat(folder, entry->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0 && posix::IsSameFile(still, opened)) {
       unlinkat(folder, entry->d_name, 0);
     }
   }

@@ -9,6 +9,7 @@
 
 #include "platform/posix/unnamed_file.h"
 #include "rules/copy_rules.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace posix_copy {
 namespace {
@@ -52,7 +53,7 @@ DWORD TemporaryFile::Close() {
   if (named() && lock_.get() < 0) {
     const int lock = fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);
     if (lock < 0) return LastError(Side::kDestination);
-    lock_ = FileDescriptor(lock);
+    lock_ = posix::FileDescriptor(lock);
   }
   return ErrorFromErrno(fd_.Close(), Side::kDestination);
 }
@@ -73,7 +74,7 @@ DWORD TemporaryFile::LinkAsTemp() {
   return ERROR_GEN_FAILURE;
 }
 
-DWORD TemporaryFile::CreateNamed(FileDescriptor& out, std::string& outName) {
+DWORD TemporaryFile::CreateNamed(posix::FileDescriptor& out, std::string& outName) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string name = RandomTempName();
     const int fd = openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -81,7 +82,7 @@ DWORD TemporaryFile::CreateNamed(FileDescriptor& out, std::string& outName) {
       if (errno != EEXIST && errno != EINTR) return LastError(Side::kDestination);
       continue;
     }
-    FileDescriptor file(fd);
+    posix::FileDescriptor file(fd);
     if (const auto& hook = TemporaryCreatedHook()) hook(name.c_str());
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       // Another copy's sweep took the file for a leftover in the moment
@@ -98,7 +99,7 @@ DWORD TemporaryFile::CreateNamed(FileDescriptor& out, std::string& outName) {
     // its name.
     struct stat mine {}, named {};
     if (fstat(fd, &mine) == 0 && fstatat(folder_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        IsSameFile(mine, named)) {
+        posix::IsSameFile(mine, named)) {
       out = std::move(file);
       outName = std::move(name);
       return ERROR_SUCCESS;

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/posix/copy_fd.h"
+#include "platform/posix/copy_errors.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace posix_copy {
 
@@ -63,11 +64,11 @@ class TemporaryFile {
   static constexpr int kAttempts = 100;
 
   // Makes a hidden named file beside the destination, locked.
-  DWORD CreateNamed(FileDescriptor& out, std::string& outName);
+  DWORD CreateNamed(posix::FileDescriptor& out, std::string& outName);
 
   int folder_;
-  FileDescriptor fd_;
-  FileDescriptor lock_;
+  posix::FileDescriptor fd_;
+  posix::FileDescriptor lock_;
   std::string name_;
   mode_t createdWith_ = 0600;
 };

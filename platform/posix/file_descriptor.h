@@ -1,10 +1,14 @@
 // A POSIX file descriptor with one owner: closed when the owner goes. The
-// copy, its temporary file and the trash all hold theirs in one.
+// copy, its temporary file and the trash all hold theirs in one. Beside it,
+// opening one and telling whether two are the same file.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace posix {
@@ -41,5 +45,17 @@ class FileDescriptor {
  private:
   int fd_ = -1;
 };
+
+// open(), tried again when a signal cuts it short.
+inline int OpenRetrying(const std::string& path, int flags) {
+  int fd = -1;
+  do fd = open(path.c_str(), flags);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+inline bool IsSameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 }  // namespace posix

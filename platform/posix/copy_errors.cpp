@@ -1,4 +1,4 @@
-#include "platform/posix/copy_fd.h"
+#include "platform/posix/copy_errors.h"
 
 #include <fcntl.h>
 
@@ -45,19 +45,6 @@ DWORD ErrorFromErrno(int error, Side side) {
     default:
       return ERROR_GEN_FAILURE;
   }
-}
-
-int OpenRetrying(const std::string& path, int flags) {
-  int fd = -1;
-  do fd = open(path.c_str(), flags);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-SplitName SplitPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 }  // namespace posix_copy
