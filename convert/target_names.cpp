@@ -13,9 +13,10 @@ CString NormalizeExtension(const CString& typed, const CodePage& codePage) {
 }
 
 CString GetBaseName(const CString& sourcePath, PathStyle style, const CodePage& codePage) {
-  const int length = sourcePath.GetLength();
-  const int separator = sourcePath.ReverseFind(PathSeparator(style), codePage);
-  const CString fileName = sourcePath.Right(length - separator - 1);
+  // Only the joining separator ends the folder part here: a "/" or ":" in a
+  // Windows path stays in the file name.
+  const char separator = PathSeparator(style);
+  const CString fileName = sourcePath.Mid(FileNameStart(sourcePath, std::string_view(&separator, 1), codePage));
   const int dot = fileName.Find('.', 0, codePage);
   return fileName.Left(dot);
 }

@@ -7,7 +7,7 @@
 
 #include "framework/code_page.h"
 #include "framework/cstring.h"
-#include "framework/services.h"
+#include "framework/path.h"
 
 // In a namespace of their own: the main dialog has an operation of the
 // same name as the extension rule, which applies it to its typed text.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/resources.h"
+#include "framework/texts.h"
 
 CString::CString(const char8_t* utf8) {
   if (utf8 == nullptr) return;
@@ -57,7 +57,7 @@ int CString::ReverseFindOneOf(std::string_view chars, const CodePage& codePage) 
 }
 
 bool CString::LoadString(UINT id) {
-  const char8_t* text = FindStringResource(id);
-  *this = text ? CString(text) : CString();
-  return text != nullptr;
+  const std::optional<CString> text = FindText(id);
+  *this = text.value_or(CString());
+  return text.has_value();
 }

@@ -8,34 +8,55 @@ namespace {
 
 CString Converted(std::u8string_view utf8) { return CString(std::u8string(utf8).c_str()); }
 
-}  // namespace
-
-CString FillInPlaces(std::u8string_view text, std::initializer_list<TextPlace> places) {
-  // The text is split in UTF-8, where a brace is always a character of its
-  // own; in a double-byte code page it may be the second byte of another.
-  CString filled;
+// Walks text, handing each run outside a named place to literal and each
+// place that places names to value. The text is split in UTF-8, where a
+// brace is always a character of its own; in a double-byte code page it
+// may be the second byte of another.
+template <class Place, class Literal, class Value>
+void WalkPlaces(std::u8string_view text, std::initializer_list<Place> places, Literal literal, Value value) {
   std::size_t literalStart = 0;
   std::size_t pos = 0;
   while ((pos = text.find(u8'{', pos)) != std::u8string_view::npos) {
     const std::size_t end = text.find(u8'}', pos + 1);
     if (end == std::u8string_view::npos) break;
     const std::u8string_view name = text.substr(pos + 1, end - pos - 1);
-    const TextPlace* place = nullptr;
-    for (const TextPlace& candidate : places) {
+    const Place* place = nullptr;
+    for (const Place& candidate : places) {
       if (candidate.name == name) place = &candidate;
     }
     if (place == nullptr) {
       ++pos;
       continue;
     }
-    filled += Converted(text.substr(literalStart, pos - literalStart));
-    filled += place->value;
+    literal(text.substr(literalStart, pos - literalStart));
+    value(*place);
     pos = literalStart = end + 1;
   }
-  return filled + Converted(text.substr(literalStart));
+  literal(text.substr(literalStart));
 }
 
-CString LoadText(UINT id, std::initializer_list<TextPlace> places) {
-  const char8_t* text = FindStringResource(id);
-  return text ? FillInPlaces(text, places) : CString();
+}  // namespace
+
+CString FillInPlaces(std::u8string_view text, std::initializer_list<TextPlace> places) {
+  CString filled;
+  WalkPlaces(
+      text, places, [&](std::u8string_view literal) { filled += Converted(literal); },
+      [&](const TextPlace& place) { filled += place.value; });
+  return filled;
 }
+
+std::u8string FillInPlacesUtf8(std::u8string_view text, std::initializer_list<Utf8TextPlace> places) {
+  std::u8string filled;
+  WalkPlaces(
+      text, places, [&](std::u8string_view literal) { filled += literal; },
+      [&](const Utf8TextPlace& place) { filled += place.value; });
+  return filled;
+}
+
+std::optional<CString> FindText(UINT id, std::initializer_list<TextPlace> places) {
+  const char8_t* text = FindStringResource(id);
+  if (text == nullptr) return std::nullopt;
+  return FillInPlaces(text, places);
+}
+
+CString LoadText(UINT id, std::initializer_list<TextPlace> places) { return FindText(id, places).value_or(CString()); }

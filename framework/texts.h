@@ -4,6 +4,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "framework/cstring.h"
@@ -18,7 +20,18 @@ struct TextPlace {
 // stays as it is written.
 CString FillInPlaces(std::u8string_view text, std::initializer_list<TextPlace> places);
 
-// The string resource id, filled in; empty when there is no such string.
+// The same in UTF-8 throughout, for texts filled in before any code page
+// is in force (the resources' own).
+struct Utf8TextPlace {
+  std::u8string_view name;
+  std::u8string_view value;
+};
+std::u8string FillInPlacesUtf8(std::u8string_view text, std::initializer_list<Utf8TextPlace> places);
+
+// The string resource id, filled in; nothing when there is no such string.
+// Every text the program loads by id comes through here.
+std::optional<CString> FindText(UINT id, std::initializer_list<TextPlace> places = {});
+// The same, empty when there is no such string.
 CString LoadText(UINT id, std::initializer_list<TextPlace> places = {});
 
 // The texts that the window system shows of its own. Windows brings its

@@ -2,8 +2,8 @@
 // in the language in use, and its string table.
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "framework/texts.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
 #include "res/version_record.h"
@@ -114,12 +114,7 @@ const char8_t* TextOf(const Language& language, UINT id) {
 ProgramResources::ProgramResources(const Language& language) : language_(language) {
   // The version goes into its place once, here; the template keeps a
   // pointer to the text.
-  const std::u8string version(kProductVersionText);
-  const std::u8string_view pattern = TextOf(language, IDS_ABOUT_VERSION);
-  const std::size_t place = pattern.find(u8"{version}");
-  aboutText_ = place == std::u8string_view::npos
-                   ? std::u8string(pattern)
-                   : std::u8string(pattern.substr(0, place)) + version + std::u8string(pattern.substr(place + 9));
+  aboutText_ = FillInPlacesUtf8(TextOf(language, IDS_ABOUT_VERSION), {{u8"version", kProductVersionText}});
 
   for (const DialogSkeleton* skeleton : kDialogs) {
     const DialogLayout* layout = language.Layout(skeleton->id);

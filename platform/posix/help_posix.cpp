@@ -15,18 +15,15 @@
 #include <string>
 #include <thread>
 
-#include "framework/services.h"
 #include "framework/win_defs.h"
 #include "platform/posix/help_posix.h"
-#include "platform/posix/percent_encoding.h"
+#include "rules/file_url.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 const char* const kInstalledHelpFolder = TOLVANE_HELP_INSTALL_DIR;
-
-const char* HelpFileExtension() { return ".html"; }
 
 namespace {
 // How long F1 waits to hear whether the viewer could do anything at all.
@@ -54,14 +51,10 @@ std::optional<std::string> FindHelpFile(const std::string& besideProgram) {
 }
 
 std::string HelpFileUrl(const std::string& absolutePath, UINT command, DWORD data) {
-  std::string url = "file://" + PercentEncoded(absolutePath);
-  if (command == HELP_CONTEXT && data != 0) {
-    char fragment[32];
-    std::snprintf(fragment, sizeof fragment, "#ctx-%lx", static_cast<unsigned long>(data));
-    url += fragment;
-  }
-  return url;
+  return file_url::ManualUrl(absolutePath, false, command == HELP_CONTEXT ? data : 0);
 }
+
+namespace posix_help {
 
 bool LaunchHelp(const CString& helpFilePath, UINT command, DWORD data) {
   const std::optional<std::string> manual = FindHelpFile(helpFilePath.bytes());
@@ -86,3 +79,5 @@ bool LaunchHelp(const CString& helpFilePath, UINT command, DWORD data) {
   if (status.wait_for(kViewerVerdictWait) != std::future_status::ready) return true;
   return status.get() == 0;
 }
+
+}  // namespace posix_help

@@ -1,10 +1,11 @@
-// How help finds and addresses the manual on POSIX; LaunchHelp is built on
-// these.
+// Help on POSIX: the manual shown in the desktop's viewer, and how it is
+// found and addressed.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "framework/cstring.h"
 #include "framework/win_defs.h"
 
 // Where an installed manual lies, relative to the install prefix.
@@ -18,3 +19,11 @@ std::optional<std::string> FindHelpFile(const std::string& besideProgram);
 // The file URL a viewer is given: the path percent-encoded byte by byte, and
 // for a help context the fragment of its section ("#ctx-20066").
 std::string HelpFileUrl(const std::string& absolutePath, UINT command, DWORD data);
+
+namespace posix_help {
+
+// SystemServices::LaunchHelp on POSIX: the manual (FindHelpFile) through
+// xdg-open.
+bool LaunchHelp(const CString& helpFilePath, UINT command, DWORD data);
+
+}  // namespace posix_help

@@ -31,9 +31,9 @@
 #include <utility>
 
 #include "platform/posix/file_descriptor.h"
-#include "platform/posix/percent_encoding.h"
 #include "platform/posix/trash_location.h"
 #include "platform/posix/unnamed_file.h"
+#include "rules/file_url.h"
 
 namespace posix_trash {
 namespace {
@@ -198,7 +198,7 @@ int RenameOverKeepingOld(int folder, const char* from, const char* to) {
   const std::string recorded = trash->topdir.empty() ? original
                                                      : original.substr(trash->topdir == "/" ? 1 : trash->topdir.size() + 1);
   FileDescriptor lock;
-  const std::string name = Reserve(*trash, to, InfoText(PercentEncoded(recorded)), lock);
+  const std::string name = Reserve(*trash, to, InfoText(file_url::PercentEncoded(recorded)), lock);
   if (name.empty()) return Rename(folder, from, to);
   const std::string infoName = name + kInfoSuffix;
   Reached(Step::kInfoWritten);
