@@ -12,7 +12,9 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
 struct IconResource;
-// An icon handle is a shared, never-freed pointer to icon data in the resources.
+// The framework's icon handle: which of the program's icons, as a pointer to
+// its record in the resources, shared and never freed. A back end turns it
+// into the system's icon where one is shown.
 using HICON = const IconResource*;
 using HCURSOR = HICON;
 
@@ -38,6 +40,8 @@ inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
 // The first message number free for a program's own messages.
 inline constexpr UINT WM_APP = 0x8000;
+// The framework's own messages, in the range the system leaves to it.
+inline constexpr UINT WM_AFX_FILES_ARRIVED = 0x037E;
 
 // Notification codes.
 inline constexpr UINT BN_CLICKED = 0;

@@ -95,7 +95,8 @@ int CListBox::GetText(int index, CString& text) const {
 
 const MessageMap<CDialog> CDialog::messageMap{
     &CWnd::messageMap,
-    OnInitDialogEntry(&CDialog::OnInitDialog),
+    OnInitDialogEntry(&CDialog::InitDialog),
+    OnMessageEntry(WM_AFX_FILES_ARRIVED, &CDialog::OnFilesArrived),
     OnCommandEntry(IDOK, BN_CLICKED, &CDialog::OnOK),
     OnCommandEntry(IDCANCEL, BN_CLICKED, &CDialog::OnCancel),
     OnCloseEntry(&CDialog::OnClose),
@@ -125,6 +126,12 @@ int CDialog::DoModal() {
 }
 
 void CDialog::EndDialog(int result) { Ws().EndModalLoop(*this, result); }
+
+bool CDialog::InitDialog() {
+  const bool focusDefault = OnInitDialog();
+  OfferStartFiles();
+  return focusDefault;
+}
 
 bool CDialog::OnInitDialog() {
   UpdateData(false);

@@ -173,6 +173,15 @@ class CDialog : public CWnd {
   UINT m_nIDHelp;
 
  private:
+  friend void HandFilesToDialog(CDialog& dialog, std::vector<CString> files);
+  // WM_INITDIALOG: OnInitDialog, then the files from the command line for
+  // a dialog that takes files.
+  bool InitDialog();
+  void OfferStartFiles();
+  // WM_AFX_FILES_ARRIVED: the next files handed to this dialog
+  // (HandFilesToDialog) go to its OnDropFiles.
+  void OnFilesArrived(UINT wParam, LPARAM lParam);
+
   const DialogTemplate* m_pTemplate = nullptr;
   std::vector<std::unique_ptr<CWnd>> m_controls;
   CDialog* m_pModalChild = nullptr;  // the modal dialog running over this one

@@ -198,16 +198,11 @@ void DialogWindow::dragMoveEvent(QDragMoveEvent* event) { HandleDrop(*event); }
 void DialogWindow::dropEvent(QDropEvent* event) { HandleDrop(*event); }
 
 std::optional<std::vector<CString>> DialogWindow::DroppedFiles(const QMimeData& data) const {
-  // Not while a box or dialog the program opened over this one is up.
-  if (dropTarget_ == nullptr || !isEnabled() || !data.hasUrls()) return std::nullopt;
-  std::vector<CString> files;
+  std::vector<std::optional<CString>> paths;
   for (const QUrl& url : data.urls()) {
-    if (!url.isLocalFile()) return std::nullopt;
-    const std::optional<CString> path = ProgramPath(url.toLocalFile());
-    if (!path || !IsListableFile(*path)) return std::nullopt;
-    files.push_back(*path);
+    paths.push_back(url.isLocalFile() ? ProgramPath(url.toLocalFile()) : std::nullopt);
   }
-  return files;
+  return FilesOfDrop(dialog_, paths);
 }
 
 bool DialogWindow::HandleDrop(QDropEvent& event) {
@@ -222,9 +217,7 @@ bool DialogWindow::HandleDrop(QDropEvent& event) {
   event.setDropAction(Qt::CopyAction);
   event.accept();
   if (event.type() == QEvent::Drop) {
-    // Listed once the drop is over: a box about them must not keep the
-    // file manager waiting for the drop's end.
-    QTimer::singleShot(0, this, [target = dropTarget_, dropped = std::move(*files)] { target->OnDropFiles(dropped); });
+    HandFilesToDialog(dialog_, std::move(*files));
   }
   return true;
 }

@@ -80,8 +80,7 @@ class DialogWindow : public QDialog {
   int EnterCommandId() const;
   void SendCommand(int id);
   void SendPaint();
-  // The files a drag brings, when the dialog takes files now and every one
-  // of them can be listed; nothing otherwise.
+  // The files a drag brings, as the framework decides (FilesOfDrop).
   std::optional<std::vector<CString>> DroppedFiles(const QMimeData& data) const;
   // Drag and drop events on the dialog or on any of its controls.
   bool HandleDrop(QDropEvent& event);

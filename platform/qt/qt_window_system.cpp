@@ -71,7 +71,6 @@ int QtWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialog
     OwnedWindow owned(*window, WidgetOf(owner));
     owned.Centre();
     if (dialog.SendMessage(WM_INITDIALOG) != 0) window->FocusFirstTabStop();
-    OfferStartFiles(dialog, *window);
     result = window->RunModalLoop();
     {
       const std::lock_guard<std::mutex> lock(windowsMutex_);
@@ -80,12 +79,6 @@ int QtWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dialog
     window.reset();
   }
   return result;
-}
-
-void QtWindowSystem::OfferStartFiles(CDialog& dialog, DialogWindow& window) {
-  auto* target = dynamic_cast<CDropTarget*>(&dialog);
-  if (target == nullptr || startFiles_.empty()) return;
-  QTimer::singleShot(0, &window, [target, files = std::exchange(startFiles_, {})] { target->OnDropFiles(files); });
 }
 
 void QtWindowSystem::EndModalLoop(CDialog& dialog, int result) {

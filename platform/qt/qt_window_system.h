@@ -19,7 +19,6 @@ class QtWindowSystem : public WindowSystem {
 
   // Files named when the program started: offered to the first dialog that
   // takes files, as if dropped on it once it is up.
-  void SetStartFiles(std::vector<CString> files) { startFiles_ = std::move(files); }
 
   // The open window of a dialog, or nullptr: for tests and for the boxes'
   // owners.
@@ -62,10 +61,7 @@ class QtWindowSystem : public WindowSystem {
   // The widget of a dialog or of one of its controls, or nullptr.
   QWidget* WidgetOf(const CWnd* window) const;
 
-  void OfferStartFiles(CDialog& dialog, DialogWindow& window);
-
   std::vector<DialogWindow*> windows_;  // open dialogs, innermost last
-  std::vector<CString> startFiles_;
   // Changes to windows_ happen on the window thread under this lock, so that
   // a post from another thread finds a window that stays alive until posted to.
   std::mutex windowsMutex_;

@@ -75,12 +75,6 @@ void DialogBinding::ShowByProgram(bool show) {
   if (!show) HandActivationToOwner();
 }
 
-void DialogBinding::Arrive(std::vector<CString> files) {
-  if (filesTarget_ == nullptr || window_ == nullptr || files.empty()) return;
-  arrived_.insert(arrived_.end(), files.begin(), files.end());
-  PostToWindow(window_, FilesMessageId(), kFilesArrived);
-}
-
 bool DialogBinding::Post(const Message& message) {
   if (window_ == nullptr) return false;
   posted_.push_back(message);
@@ -99,8 +93,6 @@ bool DialogBinding::OnDialogMessage(WindowHandle window, unsigned message, std::
   if (message == FilesMessageId()) {
     if (wParam == kAcceptDrops && filesTarget_ != nullptr && !drops_) {
       drops_ = std::make_unique<FileDropRegistration>(window, static_cast<FileDropHandler&>(*this));
-    } else if (wParam == kFilesArrived && filesTarget_ != nullptr && !arrived_.empty()) {
-      filesTarget_->OnDropFiles(std::exchange(arrived_, {}));
     }
     result = 0;
     return true;
@@ -150,21 +142,26 @@ bool DialogBinding::OnDialogMessage(WindowHandle window, unsigned message, std::
   }
 }
 
-bool DialogBinding::CanTake(const std::vector<std::wstring>& files) {
-  return std::all_of(files.begin(), files.end(), [](const std::wstring& file) {
-    const std::optional<CString> path = FromWide(file);
-    return path && IsListableFile(*path);
-  });
+namespace {
+
+std::vector<std::optional<CString>> ProgramPaths(const std::vector<std::wstring>& files) {
+  std::vector<std::optional<CString>> paths;
+  for (const std::wstring& file : files) paths.push_back(FromWide(file));
+  return paths;
 }
 
-bool DialogBinding::TakesDropsNow() { return window_ != nullptr && IsEnabled(window_); }
+}  // namespace
+
+bool DialogBinding::CanTake(const std::vector<std::wstring>& files) {
+  return ListableFiles(ProgramPaths(files)).has_value();
+}
+
+bool DialogBinding::TakesDropsNow() { return window_ != nullptr && ::TakesDropsNow(dialog_); }
 
 void DialogBinding::Take(std::vector<std::wstring> files) {
-  std::vector<CString> paths;
-  for (const std::wstring& file : files) {
-    if (std::optional<CString> path = FromWide(file)) paths.push_back(*path);
+  if (std::optional<std::vector<CString>> taken = ListableFiles(ProgramPaths(files))) {
+    HandFilesToDialog(dialog_, std::move(*taken));
   }
-  Arrive(std::move(paths));
 }
 
 void DialogBinding::HandActivationToOwner() {

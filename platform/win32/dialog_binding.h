@@ -41,9 +41,6 @@ class DialogBinding : public DialogProcedure, private FileDropHandler {
   void End(int result);
   void ShowByProgram(bool show);
 
-  // Files for the dialog from outside, handed to it from its loop.
-  void Arrive(std::vector<CString> files);
-  bool TakesFiles() const { return filesTarget_ != nullptr; }
   void StopTakingDrops() { drops_.reset(); }
 
   // Queues a posted message; its notice goes through the window's queue,
@@ -56,7 +53,6 @@ class DialogBinding : public DialogProcedure, private FileDropHandler {
 
  private:
   bool CanTake(const std::vector<std::wstring>& files) override;
-  // Not while a box or dialog the program opened over this one is up.
   bool TakesDropsNow() override;
   void Take(std::vector<std::wstring> files) override;
 
@@ -76,6 +72,5 @@ class DialogBinding : public DialogProcedure, private FileDropHandler {
   int result_ = IDCANCEL;
   std::deque<Message> posted_;  // guarded by windowMutex_
   CDropTarget* filesTarget_;    // the dialog, when it takes files from outside
-  std::vector<CString> arrived_;
   std::unique_ptr<FileDropRegistration> drops_;
 };

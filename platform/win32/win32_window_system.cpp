@@ -61,7 +61,6 @@ int Win32WindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& dia
   if (disableOwner) EnableInput(ownerWindow, false);
   int result = -1;
   if (WindowHandle window = CreateDialogWindow(BuildDialogTemplate(hidden), ownerWindow, binding)) {
-    if (binding.TakesFiles()) binding.Arrive(std::exchange(startFiles_, {}));
     result = binding.RunModal();
     binding.StopTakingDrops();
     const bool wasActive = IsActiveWindow(window);

@@ -24,10 +24,6 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   Win32WindowSystem(const Win32WindowSystem&) = delete;
   Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
 
-  // Files to offer the first dialog that takes files from outside, once it
-  // is up: those named on the command line.
-  void SetStartFiles(std::vector<CString> files) { startFiles_ = std::move(files); }
-
   // The window of an open dialog or of one of its controls, or nullptr.
   WindowHandle HandleOf(const CWnd* window) const;
 
@@ -74,5 +70,4 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   mutable std::mutex dialogsMutex_;
   std::vector<DialogBinding*> dialogs_;  // open dialogs, innermost last
   MessageDeliveries deliveries_;
-  std::vector<CString> startFiles_;
 };

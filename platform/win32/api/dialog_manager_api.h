@@ -37,10 +37,9 @@ void DestroyDialogWindow(WindowHandle dialog);
 // The message that stands for a message the program posted (a message of
 // this program's own, registered with the system).
 unsigned PostedMessageId();
-// The message that tells a dialog that files have come from outside for it
-// (kFilesArrived), or that it may now start taking drops (kAcceptDrops).
+// The message that tells a dialog that it may now start taking drops
+// (kAcceptDrops), once its window is up.
 unsigned FilesMessageId();
-inline constexpr std::uintptr_t kFilesArrived = 0;
 inline constexpr std::uintptr_t kAcceptDrops = 1;
 
 // F1 in the dialog manager's modal loops. The loop reads a key before the
