@@ -9,38 +9,7 @@ namespace {
 
 constexpr int kBarRange = 1000;
 
-CopyFunction& InstalledCopy() {
-  static CopyFunction copy;
-  return copy;
-}
-
-DWORD Copy(const CString& source, const CString& destination, bool failIfExists, CopyProgress* progress) {
-  if (const CopyFunction& copy = InstalledCopy()) return copy(source, destination, failIfExists, progress);
-  return CopyFile(source, destination, failIfExists, progress);
-}
-
-// The name after the last folder separator.
-CString FileNameOf(const CString& path) {
-  return path.Mid(path.ReverseFindOneOf(std::string(PathSeparators(kNativePathStyle)), ActiveCodePage()) + 1);
-}
-
 }  // namespace
-
-void SetCopyFunction(CopyFunction copy) { InstalledCopy() = std::move(copy); }
-
-CopyOutcome CopyWithProgressWindow(CWnd* owner, const CString& source, const CString& destination, bool failIfExists) {
-  CCopyProgressDlg dlg(
-      FileNameOf(source),
-      [&](CopyProgress* progress) { return Copy(source, destination, failIfExists, progress); }, owner);
-  if (dlg.DoModal() == -1) return {Copy(source, destination, failIfExists, nullptr), false, false};
-  // The window can also close before the copy's last word (a quit message,
-  // the window destroyed): the copy may still be running then, and its
-  // result is known only once its thread has stopped. Such an end stops the
-  // run as a cancel does.
-  const bool finished = dlg.Finished();
-  dlg.StopCopy();
-  return {dlg.Result(), dlg.Cancelled() || !finished, dlg.EndRequested()};
-}
 
 const MessageMap<CCopyProgressDlg> CCopyProgressDlg::messageMap{
     &CDialog::messageMap,

@@ -1,8 +1,8 @@
-// The window of one copy: the copy runs on a thread of its own while this
-// modal dialog keeps the program's windows alive. It stays hidden for the
-// first half second, so that quick copies never flash it, then shows the
-// file's name, how far the copy has come, a bar, the time left and a cancel
-// button.
+// The window of one copy (the job it is given): the job runs on a thread of
+// its own while this modal dialog keeps the program's windows alive. It
+// stays hidden for the first half second, so that quick copies never flash
+// it, then shows the file's name, how far the copy has come, a bar, the time
+// left and a cancel button.
 #pragma once
 
 #include <atomic>
@@ -13,22 +13,6 @@
 
 #include "framework/services.h"
 #include "framework/wnd.h"
-
-// The copy the conversion makes. Tests put in one that they can hold midway.
-using CopyFunction =
-    std::function<DWORD(const CString& source, const CString& destination, bool failIfExists, CopyProgress* progress)>;
-// Empty: the platform's CopyFile.
-void SetCopyFunction(CopyFunction copy);
-
-struct CopyOutcome {
-  DWORD error;      // ERROR_REQUEST_ABORTED when the cancel stopped the copy
-  bool stopRun;     // cancelled, also when the copy was complete before it could stop
-  bool endProgram;  // the program was asked to end while the copy ran
-};
-
-// Copies with the progress window over owner; on the calling thread, without
-// a window, when the window cannot be made.
-CopyOutcome CopyWithProgressWindow(CWnd* owner, const CString& source, const CString& destination, bool failIfExists);
 
 class CCopyProgressDlg : public CDialog, private CopyProgress {
  public:

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "app/convert_texts.h"
-#include "app/copy_progress_dlg.h"
+#include "app/copy_with_progress.h"
 #include "app/main_dlg.h"
 #include "convert/target_names.h"
 #include "framework/file_dialog.h"

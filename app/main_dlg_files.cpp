@@ -9,7 +9,7 @@
 
 void CMainDlg::OnSelectFile() {
   CFileDialog dlg(true, "all", "*.*", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "all(*.*)|*.*||", nullptr);
-  dlg.m_ofn.lpstrInitialDir = DefaultDataFolder();
+  dlg.m_ofn.lpstrInitialDir = AfxGetSystem().DefaultDataFolder();
   if (dlg.DoModal() == IDOK) {
     m_strFilePath = dlg.GetPathName();
     FileList()->InsertString(-1, m_strFilePath);

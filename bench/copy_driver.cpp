@@ -17,9 +17,15 @@
 #include <string_view>
 #include <thread>
 
-#include "framework/services.h"
+#include "platform/posix/posix_system.h"
 
 namespace {
+
+// The program's own copy service, as the conversion calls it.
+PosixSystem& System() {
+  static PosixSystem system;
+  return system;
+}
 
 int Usage() {
   std::fputs(
@@ -65,7 +71,8 @@ int CopyBatch(const char* folder, int count, char** sources) {
     const char* slash = std::strrchr(sources[i], '/');
     const CString destination = prefix + CString(slash ? slash + 1 : sources[i]);
     // A batch always writes new names, as a conversion into a fresh folder does.
-    ok = Report(CopyFile(CString(sources[i]), destination, true), sources[i], destination.GetString()) && ok;
+    const DWORD result = System().CopyFile(CString(sources[i]), destination, true, nullptr);
+    ok = Report(result, sources[i], destination.GetString()) && ok;
   }
   return ok ? 0 : 1;
 }
@@ -77,7 +84,7 @@ int CancelledReplacement(const char* source, const char* destination, const char
   DWORD result = ERROR_SUCCESS;
   Clock::time_point stopped;
   std::thread copy([&] {
-    result = CopyFile(CString(source), CString(destination), false, &progress);
+    result = System().CopyFile(CString(source), CString(destination), false, &progress);
     stopped = Clock::now();
     done = true;
   });
@@ -116,6 +123,6 @@ int main(int argc, char** argv) {
     }
   }
   WindowLikeProgress progress;
-  const DWORD result = CopyFile(CString(argv[1]), CString(argv[2]), !replace, withProgress ? &progress : nullptr);
+  const DWORD result = System().CopyFile(CString(argv[1]), CString(argv[2]), !replace, withProgress ? &progress : nullptr);
   return Report(result, argv[1], argv[2]) ? 0 : 1;
 }

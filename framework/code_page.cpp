@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "framework/services.h"
+
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -139,4 +141,12 @@ std::optional<std::string> Utf8ToCodePageExact(std::string_view utf8, const Code
   std::string text = Utf8ToCodePage(utf8, codePage);
   if (CodePageToUtf8(text, codePage) != utf8) return std::nullopt;
   return text;
+}
+
+std::string CodePageToUtf8(std::string_view text, const CodePage& codePage) {
+  return AfxGetSystem().CodePageToUtf8(text, codePage);
+}
+
+std::string Utf8ToCodePage(std::string_view utf8, const CodePage& codePage) {
+  return AfxGetSystem().Utf8ToCodePage(utf8, codePage);
 }

@@ -61,9 +61,9 @@ class ScopedCodePage {
   CodePage saved_;
 };
 
-// Conversions at the toolkit edge. Bytes that have no counterpart become a
-// replacement character rather than being dropped silently. Provided by the
-// platform layer.
+// Conversions at the toolkit edge, made by the installed system services
+// (SystemServices in framework/services.h). Bytes that have no counterpart
+// become a replacement character rather than being dropped silently.
 std::string CodePageToUtf8(std::string_view text, const CodePage& codePage);
 std::string Utf8ToCodePage(std::string_view utf8, const CodePage& codePage);
 

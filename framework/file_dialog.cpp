@@ -30,7 +30,7 @@ bool IsFullPath(const CString& path) {
   return (p.size() >= 3 && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) || p.rfind("\\\\", 0) == 0;
 }
 
-bool FitsPathBuffer(const CString& path, int buffer) { return PathBufferUnits(path) <= buffer - 1; }
+bool FitsPathBuffer(const CString& path, int buffer) { return AfxGetSystem().PathBufferUnits(path) <= buffer - 1; }
 
 // Bytes that are no text in the code page would name some other file, or
 // none, once the window system has shown them.
@@ -53,7 +53,7 @@ bool IsValidText(const CString& text) {
 }  // namespace
 
 bool IsListableFile(const CString& path) {
-  return IsValidText(path) && IsFullPath(path) && FitsPathBuffer(path, MaxPathBuffer()) && IsRegularFile(path);
+  return IsValidText(path) && IsFullPath(path) && FitsPathBuffer(path, AfxGetSystem().MaxPathBuffer()) && AfxGetSystem().IsRegularFile(path);
 }
 
 CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags,
@@ -66,7 +66,7 @@ CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, cons
   // The framework hooks the dialog (to centre it), makes it resizable and
   // explorer-style.
   m_ofn.Flags = flags | OFN_ENABLEHOOK | OFN_ENABLESIZING | OFN_EXPLORER;
-  m_ofn.nMaxFile = MaxPathBuffer();
+  m_ofn.nMaxFile = AfxGetSystem().MaxPathBuffer();
 }
 
 OpenFileRequest CFileDialog::Request() const {
@@ -96,6 +96,6 @@ std::optional<CString> BrowseForFolder(const BROWSEINFO& info) {
       AfxGetWindowSystem().BrowseForFolder(info.hwndOwner, FolderRequest{info.lpszTitle, info.ulFlags});
   // Without a full file-system path that fits the path buffer there is no
   // folder to copy into: the same as a cancel.
-  if (!path || !IsFullPath(*path) || !FitsPathBuffer(*path, MaxPathBuffer())) return std::nullopt;
+  if (!path || !IsFullPath(*path) || !FitsPathBuffer(*path, AfxGetSystem().MaxPathBuffer())) return std::nullopt;
   return path;
 }

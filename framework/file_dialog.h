@@ -46,6 +46,8 @@ bool IsListableFile(const CString& path);
 // The folder chooser. The full path of the confirmed folder, or nothing when
 // the user cancelled or no usable full path exists for it.
 struct BROWSEINFO {
+  // The chooser's owner: the framework's window, under the platform
+  // record's field name.
   CWnd* hwndOwner = nullptr;
   CString lpszTitle;
   UINT ulFlags = 0;

@@ -3,18 +3,12 @@
 #include <string>
 
 #include "framework/resources.h"
+#include "framework/services.h"
 #include "framework/window_system.h"
 
 namespace {
 
 CWinApp* g_app = nullptr;
-
-// Position just after the last folder separator of path, or 0. On Windows
-// a drive's ":" ends the folder part too ("C:Tool.exe").
-int FileNameStart(const CString& path, PathStyle style) {
-  const std::string separators = std::string(PathSeparators(style)) + (style == PathStyle::kWindows ? ":" : "");
-  return path.ReverseFindOneOf(separators, ActiveCodePage()) + 1;
-}
 
 }  // namespace
 
@@ -35,7 +29,7 @@ HICON CWinApp::LoadIcon(UINT id) const { return FindIconResource(id); }
 void CWinApp::SetModulePath(const CString& modulePath, PathStyle style) {
   m_strAppName = ApplicationNameFromPath(modulePath, style);
   // The manual in the language the program speaks.
-  const std::string extension = std::string(FindHelpFileInfix()) + HelpFileExtension();
+  const std::string extension = std::string(FindHelpFileInfix()) + kHelpFileExtension;
   m_strHelpPath = HelpPathFromModulePath(modulePath, extension.c_str(), style);
 }
 
@@ -49,7 +43,7 @@ void CWinApp::OnHelp() {
 }
 
 void CWinApp::WinHelp(DWORD data, UINT command) {
-  if (!LaunchHelp(m_strHelpPath, command, data)) AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_ICONEXCLAMATION);
+  if (!AfxGetSystem().LaunchHelp(m_strHelpPath, command, data)) AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_ICONEXCLAMATION);
 }
 
 CWinApp* AfxGetApp() { return g_app; }
@@ -68,21 +62,23 @@ int AfxMessageBox(UINT stringId, UINT type) {
 int AfxWinMain() {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
-  app->SetModulePath(GetModuleFileName());
+  app->SetModulePath(AfxGetSystem().GetModuleFileName());
   // InitInstance returns false for a program that is done when its dialog
-  // closes: no message loop follows.
-  if (app->InitInstance()) return 1;
+  // closes. The framework runs messages only inside modal dialogs and has
+  // no loop of its own to run after a true answer: either way the exit
+  // step follows, and gives the exit code.
+  app->InitInstance();
   return app->ExitInstance();
 }
 
 CString ApplicationNameFromPath(const CString& modulePath, PathStyle style) {
-  const CString fileName = modulePath.Mid(FileNameStart(modulePath, style));
+  const CString fileName = FileNameOfPath(modulePath, style);
   const int dot = fileName.ReverseFind('.');
   return dot >= 0 ? fileName.Left(dot) : fileName;
 }
 
 CString HelpPathFromModulePath(const CString& modulePath, const char* extension, PathStyle style) {
-  const int nameStart = FileNameStart(modulePath, style);
+  const int nameStart = FileNameStart(modulePath, FolderEnds(style));
   const int dot = modulePath.Mid(nameStart).ReverseFind('.');
   const CString stem = dot >= 0 ? modulePath.Left(nameStart + dot) : modulePath;
   return stem + CString(extension);

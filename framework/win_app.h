@@ -3,7 +3,7 @@
 
 #include "framework/cstring.h"
 #include "framework/message_map.h"
-#include "framework/services.h"
+#include "framework/path.h"
 #include "framework/wnd.h"
 
 class CWinApp : public CCmdTarget {
@@ -40,7 +40,7 @@ CString AfxGetAppName();
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);
 
 // Start-up: derives the application name from the module file, runs
-// InitInstance, then the exit step. Returns the exit code.
+// InitInstance, then the exit step. Returns the exit step's code.
 int AfxWinMain();
 
 // The program file's name without its folder and its last extension. The

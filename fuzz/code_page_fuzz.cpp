@@ -8,10 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "framework/services.h"
 #include "fuzz/fuzz_input.h"
+#include "platform/posix/posix_system.h"
 #include "platform/qt/text_bridge.h"
 
 namespace {
+
+// The conversions are the system's, installed as the program's start does.
+struct SystemInstalled {
+  SystemInstalled() { AfxSetSystem(&system); }
+  PosixSystem system;
+};
+const SystemInstalled installed;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 

@@ -1,7 +1,8 @@
 #include "bench/win32/copy_service_call.h"
 
-#include "framework/services.h"
+#include "platform/win32/win32_system.h"
 
 unsigned long CopyWithService(const char* source, const char* destination, bool replace) {
-  return CopyFile(CString(source), CString(destination), !replace);
+  static Win32System system;
+  return system.CopyFile(CString(source), CString(destination), !replace, nullptr);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/code_page.h"
+#include "platform/posix/code_page_posix.h"
 
 namespace {
 
@@ -43,6 +43,8 @@ std::string Convert(std::string_view text, const CodePage& source, const char* t
 
 }  // namespace
 
+namespace posix_text {
+
 std::string CodePageToUtf8(std::string_view text, const CodePage& codePage) {
   if (codePage.kind() == CodePage::Kind::kUtf8) return std::string(text);
   return Convert(text, codePage, "UTF-8", "\xEF\xBF\xBD");
@@ -52,3 +54,5 @@ std::string Utf8ToCodePage(std::string_view utf8, const CodePage& codePage) {
   if (codePage.kind() == CodePage::Kind::kUtf8) return std::string(utf8);
   return Convert(utf8, CodePage::Utf8(), codePage.charset().c_str(), "?");
 }
+
+}  // namespace posix_text

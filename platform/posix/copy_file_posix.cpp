@@ -11,7 +11,8 @@
 
 #include "framework/services.h"
 #include "platform/posix/copy_contents.h"
-#include "platform/posix/copy_fd.h"
+#include "platform/posix/copy_errors.h"
+#include "platform/posix/split_path.h"
 #include "platform/posix/copy_places.h"
 #include "platform/posix/copy_put_in_place.h"
 #include "platform/posix/copy_sweep.h"
@@ -63,7 +64,7 @@ DWORD Publish(TemporaryFile& temp, const DestinationPlace& place, const CString&
                       : PutUnnamedInPlace(temp, place.folder, place.name, failIfExists);
 }
 
-std::string FolderOf(const std::string& destination) { return SplitPath(destination).folder; }
+std::string FolderOf(const std::string& destination) { return posix::SplitPath(destination).folder; }
 
 }  // namespace
 
@@ -72,10 +73,6 @@ void SetBeforePublishHook(std::function<void(const char* destination)> hook) { B
 void AllowUnnamedTemporaryFiles(bool allow) { posix::UnnamedFilesAllowed() = allow; }
 
 void SetTemporaryCreatedHook(std::function<void(const char* name)> hook) { TemporaryCreatedHook() = std::move(hook); }
-
-}  // namespace posix_copy
-
-using namespace posix_copy;
 
 DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists, CopyProgress* progress) {
   // A path with a NUL in it would be cut short there and name another file.
@@ -103,3 +100,5 @@ DWORD CopyFile(const CString& source, const CString& destination, bool failIfExi
 
   return Publish(temp, place, destination, failIfExists);
 }
+
+}  // namespace posix_copy

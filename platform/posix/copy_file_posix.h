@@ -1,11 +1,17 @@
-// What the POSIX file copy offers beyond the CopyFile service: seams for
-// tests that must put something in the copy's way at the last moment, or
-// take the road of a file system without unnamed temporary files.
+// The file copy on POSIX (SystemServices::CopyFile describes what it
+// promises), and its seams for tests that must put something in the copy's
+// way at the last moment, or take the road of a file system without
+// unnamed temporary files.
 #pragma once
 
 #include <functional>
 
+#include "framework/services.h"
+
 namespace posix_copy {
+
+DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists,
+               CopyProgress* progress = nullptr);
 
 // Called with the destination path once the new contents are complete and
 // synced, just before they are put in place. Empty: nothing is called.

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "framework/code_page.h"
+#include "framework/drop_target.h"
 #include "framework/resources.h"
+#include "framework/services.h"
 #include "framework/win_app.h"
+#include "platform/posix/posix_system.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/icon_image.h"
 #include "platform/qt/qt_window_system.h"
@@ -21,6 +24,10 @@ int main(int argc, char* argv[]) {
   // whatever the locale says; any other code page would hand the system
   // bytes that name no file.
   SetActiveCodePage(CodePage::Utf8());
+  // The framework is handed the system's services, the resources and the
+  // window system here, each for the program's whole run.
+  PosixSystem system;
+  AfxSetSystem(&system);
   // The toolkit takes its own switches from the command line; what it
   // leaves, and everything after "--", are files to list.
   CommandLine commandLine(argc, argv);
@@ -45,10 +52,11 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(IconPixmap(FindIconResource(IDI_MAIN))));
 
   QtWindowSystem windowSystem;
-  windowSystem.SetStartFiles(commandLine.Files());
+  AfxSetStartFiles(commandLine.Files());
   AfxSetWindowSystem(&windowSystem);
   const int exitCode = AfxWinMain();
   AfxSetWindowSystem(nullptr);
   AfxSetResources(nullptr);
+  AfxSetSystem(nullptr);
   return exitCode;
 }

@@ -46,6 +46,8 @@ std::string Convert(std::string_view text, const CodePage& from, unsigned to, st
 
 }  // namespace
 
+namespace win32_text {
+
 std::string CodePageToUtf8(std::string_view text, const CodePage& codePage) {
   if (codePage.kind() == CodePage::Kind::kUtf8) return std::string(text);
   return Convert(text, codePage, 65001, "\xEF\xBF\xBD");
@@ -55,3 +57,5 @@ std::string Utf8ToCodePage(std::string_view utf8, const CodePage& codePage) {
   if (codePage.kind() == CodePage::Kind::kUtf8) return std::string(utf8);
   return Convert(utf8, CodePage::Utf8(), codePage.id(), "?");
 }
+
+}  // namespace win32_text

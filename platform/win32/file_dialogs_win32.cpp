@@ -38,7 +38,7 @@ std::optional<CString> ShowFolderChooser(WindowHandle owner, const FolderRequest
   std::optional<std::wstring> name;
   {
     const FocusKeeper focus(owner);
-    name = AskFolder(owner, ToWideForDisplay(request.prompt), request.flags, MaxPathBuffer());
+    name = AskFolder(owner, ToWideForDisplay(request.prompt), request.flags, AfxGetSystem().MaxPathBuffer());
   }
   return Accept(owner, name);
 }

@@ -185,7 +185,7 @@ TEST_P(CopyContract, HoldsOnThisSystem) {
     });
     Answering progress(!Case().cancel);
 
-    const DWORD result = CopyFile(CString((dir / Case().source).string()), CString(destination.string()),
+    const DWORD result = AfxGetSystem().CopyFile(CString((dir / Case().source).string()), CString(destination.string()),
                                   failIfExists, &progress);
     copy_contract::SetBeforePublish(nullptr);
     EXPECT_EQ(result, failIfExists ? Case().failing : Case().replacing);

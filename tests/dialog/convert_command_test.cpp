@@ -120,7 +120,7 @@ TEST_F(ConvertCommand, AConfirmedFolderRunsTheConversionAndEmptiesTheList) {
 }
 
 TEST_F(ConvertCommand, AFolderWithoutAUsableFullPathIsACancel) {
-  const std::string tooLong = "/" + std::string(static_cast<std::size_t>(MaxPathBuffer()), 'd');
+  const std::string tooLong = "/" + std::string(static_cast<std::size_t>(AfxGetSystem().MaxPathBuffer()), 'd');
   for (const std::string& answer : {std::string("relative/folder"), std::string(""), tooLong}) {
     AddFile("/data/a.txt");
     SelectPreset(".txt");

@@ -51,8 +51,8 @@ CString PaddedPath(const fs::path& folder, const std::string& name, int length) 
 }
 
 TEST_F(DroppedFiles, ThoseThatCannotBeListedAreNamedInOneBox) {
-  const CString longest = PaddedPath(tmp.path(), "a.txt", MaxPathBuffer() - 1);
-  ASSERT_EQ(longest.GetLength(), MaxPathBuffer() - 1);
+  const CString longest = PaddedPath(tmp.path(), "a.txt", AfxGetSystem().MaxPathBuffer() - 1);
+  ASSERT_EQ(longest.GetLength(), AfxGetSystem().MaxPathBuffer() - 1);
   struct Refused {
     const char* why;
     CString path;

@@ -22,23 +22,23 @@ TEST_F(FileList, OpenFileDialogIsAskedForWithItsSettings) {
   EXPECT_TRUE(r.openKind);
   EXPECT_EQ(r.defaultExtension, CString("all"));
   EXPECT_EQ(r.initialFileName, CString("*.*"));
-  EXPECT_EQ(r.initialDirectory, DefaultDataFolder());
+  EXPECT_EQ(r.initialDirectory, AfxGetSystem().DefaultDataFolder());
   EXPECT_TRUE(r.title.IsEmpty());
   EXPECT_EQ(r.flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ENABLEHOOK | OFN_EXPLORER | OFN_ENABLESIZING);
   EXPECT_EQ(r.flags & (OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST), 0u);
   ASSERT_EQ(r.filters.size(), 1u);
   EXPECT_EQ(r.filters[0].description, CString("all(*.*)"));
   EXPECT_EQ(r.filters[0].pattern, CString("*.*"));
-  EXPECT_EQ(r.maxPathBytes, MaxPathBuffer());
+  EXPECT_EQ(r.maxPathBytes, AfxGetSystem().MaxPathBuffer());
 
   // Every opening starts afresh with the same settings.
   AddFile("/data/x");
-  EXPECT_EQ(ws.openFileDialogs[1].request.initialDirectory, DefaultDataFolder());
+  EXPECT_EQ(ws.openFileDialogs[1].request.initialDirectory, AfxGetSystem().DefaultDataFolder());
 }
 
 TEST(DefaultDataFolder, IsMydataOnDriveCOnWindows) {
   if (kNativePathStyle != PathStyle::kWindows) GTEST_SKIP() << "a Windows folder";
-  EXPECT_EQ(DefaultDataFolder(), CString("c:\\mydata"));
+  EXPECT_EQ(AfxGetSystem().DefaultDataFolder(), CString("c:\\mydata"));
 }
 
 TEST(DefaultDataFolder, IsMydataInTheHomeFolder) {
@@ -47,7 +47,7 @@ TEST(DefaultDataFolder, IsMydataInTheHomeFolder) {
   if (home == nullptr) GTEST_SKIP() << "HOME is not set";
   std::string expected(home);
   if (expected.back() != '/') expected += '/';
-  EXPECT_EQ(DefaultDataFolder(), CString(expected + "mydata"));
+  EXPECT_EQ(AfxGetSystem().DefaultDataFolder(), CString(expected + "mydata"));
 }
 
 TEST_F(FileList, EntriesKeepTheirOrderAndDuplicates) {
@@ -90,7 +90,7 @@ TEST_F(FileList, RemoveAll) {
 }
 
 TEST_F(FileList, APathMustFitThePathBuffer) {
-  const int longest = MaxPathBuffer() - 1;
+  const int longest = AfxGetSystem().MaxPathBuffer() - 1;
   const std::string fits = "/" + std::string(static_cast<std::size_t>(longest - 1), 'a');
   const std::string tooLong = fits + "b";
   AddFile(fits);

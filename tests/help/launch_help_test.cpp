@@ -118,7 +118,7 @@ TEST_F(LaunchHelpTest, OpensTheManualAtTheSectionOfTheContext) {
     for (const std::string& file : row.files) Lay(file);
     fs::remove(Record());
 
-    EXPECT_TRUE(LaunchHelp(CString((dir_ / row.besideProgram).string()), row.command, row.data));
+    EXPECT_TRUE(posix_help::LaunchHelp(CString((dir_ / row.besideProgram).string()), row.command, row.data));
     const auto arguments = ViewerArguments();
     ASSERT_TRUE(arguments.has_value()) << "the viewer was not started";
     EXPECT_EQ(*arguments, std::vector<std::string>{Url(row.url)});
@@ -142,7 +142,7 @@ TEST_F(LaunchHelpTest, AViewerThatFailsAtOnceIsReportedAndABusyOneIsNot) {
     SCOPED_TRACE(row.what);
     fs::remove(Record());
     InstallViewer(true, row.then);
-    EXPECT_EQ(LaunchHelp(besideProgram, HELP_CONTEXT, kMainContext), row.started);
+    EXPECT_EQ(posix_help::LaunchHelp(besideProgram, HELP_CONTEXT, kMainContext), row.started);
     EXPECT_TRUE(ViewerArguments().has_value());
   }
 }
@@ -172,7 +172,7 @@ TEST_F(LaunchHelpTest, FailsWhenTheManualCannotBeOpened) {
     }
     const std::string besideProgram = row.besideProgram.empty() ? "" : (dir_ / row.besideProgram).string();
 
-    EXPECT_FALSE(LaunchHelp(CString(besideProgram), HELP_CONTEXT, kMainContext));
+    EXPECT_FALSE(posix_help::LaunchHelp(CString(besideProgram), HELP_CONTEXT, kMainContext));
     EXPECT_TRUE(ViewerStayedIdle());
     fs::remove_all(dir_ / "usr");
   }

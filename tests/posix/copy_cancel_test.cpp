@@ -61,7 +61,7 @@ TEST(CopyProgressReport, CountsUpToTheSizeInSeveralStepsAndEndsWhole) {
     SCOPED_TRACE(replace ? "replacing" : "new name");
     if (replace) WritePattern(dir / "out.bin", 1000, 4);
     ScriptedProgress progress;
-    ASSERT_EQ(CopyFile(Text(dir / "big.bin"), Text(dir / "out.bin"), !replace, &progress), ERROR_SUCCESS);
+    ASSERT_EQ(posix_copy::CopyFile(Text(dir / "big.bin"), Text(dir / "out.bin"), !replace, &progress), ERROR_SUCCESS);
     ASSERT_GE(progress.reports.size(), 2u);
     // The size comes first, before any byte moves.
     EXPECT_EQ(progress.reports.front(), std::make_pair(std::uint64_t{0}, kLarge));
@@ -81,7 +81,7 @@ TEST(CopyProgressReport, AnEmptyFileIsCopiedWithoutAReportToStopIt) {
   TempDir dir;
   WriteFile(dir / "empty", "");
   ScriptedProgress progress(1);
-  EXPECT_EQ(CopyFile(Text(dir / "empty"), Text(dir / "copy"), true, &progress), ERROR_SUCCESS);
+  EXPECT_EQ(posix_copy::CopyFile(Text(dir / "empty"), Text(dir / "copy"), true, &progress), ERROR_SUCCESS);
   EXPECT_TRUE(Exists(dir / "copy"));
 }
 
@@ -103,7 +103,7 @@ TEST(CopyCancel, CancelledAtRandomMomentsLeavesEverythingAsItWas) {
       fs::remove(destination);
       ScriptedProgress counting;
       if (replace) WritePattern(destination, 5000, 1);
-      ASSERT_EQ(CopyFile(Text(source), Text(destination), !replace, &counting), ERROR_SUCCESS);
+      ASSERT_EQ(posix_copy::CopyFile(Text(source), Text(destination), !replace, &counting), ERROR_SUCCESS);
       const int reports = static_cast<int>(counting.reports.size());
       std::uniform_int_distribution<int> stopAt(1, reports);
       std::uniform_int_distribution<int> pause(0, 3000);
@@ -119,7 +119,7 @@ TEST(CopyCancel, CancelledAtRandomMomentsLeavesEverythingAsItWas) {
         }
         const int at = stopAt(random);
         ScriptedProgress progress(at, std::chrono::microseconds(pause(random)));
-        const DWORD result = CopyFile(Text(source), Text(destination), !replace, &progress);
+        const DWORD result = posix_copy::CopyFile(Text(source), Text(destination), !replace, &progress);
         const std::string moment = "round " + std::to_string(round) + ", report " + std::to_string(at) + " of " +
                                    std::to_string(reports);
         if (result == ERROR_SUCCESS && static_cast<int>(progress.reports.size()) < at) {
@@ -159,7 +159,7 @@ class StuckCopy {
               for (;;) pause();
             }
           } stuck;
-          return CopyFile(Text(source), Text(destination), !replace, &stuck);
+          return posix_copy::CopyFile(Text(source), Text(destination), !replace, &stuck);
         }) {}
   // The temporary file's name once it is there.
   std::string WaitForTemp(const fs::path& folder) {
@@ -183,7 +183,7 @@ class StuckCopy {
 // The next copy into the folder runs in a fresh process, as the next start
 // of the program does.
 DWORD CopyInChild(const fs::path& source, const fs::path& destination) {
-  return RunInChild([&] { return CopyFile(Text(source), Text(destination), true); }).value_or(0xFFFF);
+  return RunInChild([&] { return posix_copy::CopyFile(Text(source), Text(destination), true); }).value_or(0xFFFF);
 }
 
 TEST(CopySweep, RemovesTheLeftoverOfAKilledCopyAndKeepsTheOneARunningCopyHolds) {
@@ -225,10 +225,10 @@ TEST(CopySweep, NeverTakesTheFileOfACopyAboutToPutItInPlace) {
     // shares with this process up to the fork.
     sweepingCopy = RunInChild([&] {
                      posix_copy::SetBeforePublishHook(nullptr);
-                     return CopyFile(Text(dir / "b.txt"), Text(dir / "." / "b.copy"), true);
+                     return posix_copy::CopyFile(Text(dir / "b.txt"), Text(dir / "." / "b.copy"), true);
                    }).value_or(0xFFFF);
   });
-  EXPECT_EQ(CopyFile(Text(dir / "a.txt"), Text(dir / "a.copy"), false), ERROR_SUCCESS);
+  EXPECT_EQ(posix_copy::CopyFile(Text(dir / "a.txt"), Text(dir / "a.copy"), false), ERROR_SUCCESS);
   posix_copy::SetBeforePublishHook(nullptr);
   EXPECT_EQ(sweepingCopy, ERROR_SUCCESS);
   EXPECT_EQ(ReadFile(dir / "a.copy"), "a");
@@ -285,7 +285,7 @@ TEST(CopySweep, ACopyWhoseNewFileASweepTookTakesAnotherName) {
     Send(toSweeper[1], 'g');
     EXPECT_TRUE(Receive(fromSweeper[0], 'd'));
   });
-  const DWORD result = CopyFile(Text(dir / "a.txt"), Text(dir / "a.copy"), true);
+  const DWORD result = posix_copy::CopyFile(Text(dir / "a.txt"), Text(dir / "a.copy"), true);
   posix_copy::SetTemporaryCreatedHook(nullptr);
   posix_copy::SetBeforePublishHook(nullptr);
   EXPECT_EQ(sweeper.Wait(), 0u);

@@ -73,7 +73,7 @@ class CopyFileTest : public ::testing::Test {
     return dir_ / name;
   }
   DWORD Copy(const fs::path& from, const fs::path& to, bool failIfExists) {
-    return CopyFile(Text(from), Text(to), failIfExists);
+    return posix_copy::CopyFile(Text(from), Text(to), failIfExists);
   }
   void ExpectNoTempFiles() { EXPECT_EQ(TempNames(dir_.path()), std::vector<std::string>{}); }
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IdenticalBytes,
 TEST_F(CopyFileTest, FileThatClaimsToBeEmptyButReadsAsTextIsCopiedWhole) {
   // /proc files report size 0; the kernel's own copy gives nothing for them.
   ASSERT_EQ(Stat("/proc/self/status").st_size, 0);
-  ASSERT_EQ(CopyFile("/proc/self/status", Text(dir_ / "status"), true), ERROR_SUCCESS);
+  ASSERT_EQ(posix_copy::CopyFile("/proc/self/status", Text(dir_ / "status"), true), ERROR_SUCCESS);
   EXPECT_NE(ReadFile(dir_ / "status").find("Name:"), std::string::npos);
 }
 
@@ -308,7 +308,7 @@ TEST_P(SpecialSource, FailsAtOnceAndCreatesNothing) {
   const fs::path source = GetParam().make(dir_.path());
   const fs::path destination = dir_ / "destination";
   for (bool failIfExists : {true, false}) {
-    const auto result = RunInChild([&] { return CopyFile(Text(source), Text(destination), failIfExists); },
+    const auto result = RunInChild([&] { return posix_copy::CopyFile(Text(source), Text(destination), failIfExists); },
                                    std::chrono::seconds(20));
     ASSERT_TRUE(result.has_value()) << "the copy hung or died";
     EXPECT_NE(*result, ERROR_SUCCESS);
@@ -350,7 +350,7 @@ TEST_F(CopyFileTest, DestinationFolderIsNeverReplacedInEitherMode) {
   const auto before = Snapshot(dir_.path());
   for (bool failIfExists : {true, false}) {
     EXPECT_EQ(Copy(source, dir_ / "folder", failIfExists), ERROR_DIRECTORY);
-    EXPECT_EQ(CopyFile(Text(source), Text(dir_.path()) + "/folder/", failIfExists), ERROR_DIRECTORY);
+    EXPECT_EQ(posix_copy::CopyFile(Text(source), Text(dir_.path()) + "/folder/", failIfExists), ERROR_DIRECTORY);
   }
   EXPECT_EQ(Snapshot(dir_.path()), before);
 }
@@ -375,7 +375,7 @@ TEST_P(BadPath, FailsWithItsReasonAndCreatesNothing) {
   const CString source(folder + (GetParam().source.empty() ? "source" : GetParam().source));
   const CString destination(GetParam().destination.empty() ? std::string() : folder + GetParam().destination);
   for (bool failIfExists : {true, false}) {
-    EXPECT_EQ(CopyFile(source, destination, failIfExists), GetParam().error);
+    EXPECT_EQ(posix_copy::CopyFile(source, destination, failIfExists), GetParam().error);
   }
   EXPECT_EQ(Snapshot(dir_.path()), before);
 }
@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CopyFileTest, EmptyDestinationPathFails) {
   const fs::path source = Make("source", "contents");
-  EXPECT_EQ(CopyFile(Text(source), CString(""), true), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(posix_copy::CopyFile(Text(source), CString(""), true), ERROR_PATH_NOT_FOUND);
 }
 
 // --- Attributes ---
@@ -436,7 +436,7 @@ TEST_F(CopyFileTest, DiskFullLeavesNoPartialFileAndTheOldDestinationWhole) {
     const fs::path destination = failIfExists ? dir_ / "new" : old;
     const auto result = RunInChild([&] {
       LimitFileSize(std::uint64_t{256} << 10);
-      return CopyFile(Text(source), Text(destination), failIfExists);
+      return posix_copy::CopyFile(Text(source), Text(destination), failIfExists);
     });
     EXPECT_EQ(result, ERROR_DISK_FULL);
   }
@@ -482,7 +482,7 @@ TEST_F(CopyFileTest, KilledReplacementLeavesTheOldOrTheNewFileWhole) {
   for (int trial = 0; trial < 3; ++trial) {
     WritePattern(destination, std::uint64_t{3} << 20, 100 + trial);
     const auto oldSum = Checksum(destination);
-    Child child([&] { return CopyFile(Text(source), Text(destination), false); });
+    Child child([&] { return posix_copy::CopyFile(Text(source), Text(destination), false); });
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 300)(random)));
     child.Kill();
     child.Wait();

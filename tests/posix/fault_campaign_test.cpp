@@ -120,7 +120,7 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
   // How long one copy takes here, so that the kills land all over it:
   // before it starts, while it streams, syncs and renames, and after it is done.
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(CopyFile(Text(source), Text(destination), true), ERROR_SUCCESS);
+  EXPECT_EQ(posix_copy::CopyFile(Text(source), Text(destination), true), ERROR_SUCCESS);
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   std::uniform_int_distribution<long> delay(0, took.count() * 3 / 2 + 1000);
 
@@ -144,7 +144,7 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
         [[maybe_unused]] const ssize_t sent = write(signal[1], "p", 1);
         if (moment == KillMoment::kBeforePublishing) pause();
       });
-      const DWORD result = CopyFile(Text(source), Text(destination), !replace);
+      const DWORD result = posix_copy::CopyFile(Text(source), Text(destination), !replace);
       if (moment == KillMoment::kWhenDone) {
         [[maybe_unused]] const ssize_t sent = write(signal[1], "d", 1);
         pause();
@@ -188,7 +188,7 @@ CrashFigures KillCopies(bool replace, int trials, std::mt19937& random) {
     // One replacement that runs to its end leaves every info file with its
     // entry.
     WritePattern(destination, 1000, 999);
-    EXPECT_EQ(CopyFile(Text(source), Text(destination), false), ERROR_SUCCESS);
+    EXPECT_EQ(posix_copy::CopyFile(Text(source), Text(destination), false), ERROR_SUCCESS);
     CountPartial(!ReadTrash(trash).infosWithoutEntry.empty(), "an abandoned info file after a whole replacement");
   }
   return figures;
@@ -352,7 +352,7 @@ TEST(FaultCampaign, DestinationCreatedDuringTheCopyIsNeverOverwritten) {
       release.set_value();
       if (theyGoFirst) theirTry.wait_for(std::chrono::seconds(30));
     });
-    const DWORD result = CopyFile(Text(source), Text(destination), true);
+    const DWORD result = posix_copy::CopyFile(Text(source), Text(destination), true);
     posix_copy::SetBeforePublishHook(nullptr);
     if (!released) release.set_value();  // a copy that failed before publishing
     other.join();

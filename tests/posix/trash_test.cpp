@@ -19,6 +19,7 @@
 
 #include "app/main_dlg.h"
 #include "framework/services.h"
+#include "platform/posix/copy_file_posix.h"
 #include "platform/posix/trash.h"
 #include "tests/posix/copy_test_support.h"
 #include "tests/support/scripted_window_system.h"
@@ -99,7 +100,7 @@ std::uint32_t ReplaceListRestore(const fs::path& folder, const std::string& name
   const auto newSum = Checksum(folder / "source.bin");
 
   std::uint32_t findings = 0;
-  if (CopyFile(Text(folder / "source.bin"), Text(destination), false) != ERROR_SUCCESS ||
+  if (posix_copy::CopyFile(Text(folder / "source.bin"), Text(destination), false) != ERROR_SUCCESS ||
       Checksum(destination) != newSum) {
     findings |= kNotReplaced;
   }
@@ -199,7 +200,7 @@ TEST(Trash, PathInAFileSystemsTrashIsRelativeToItsTop) {
     fs::create_directory(dir / "mount/sub");
     WriteFile(dir / "mount/sub/a b.txt", "old");
     WriteFile(dir / "mount/new", "new");
-    if (CopyFile(Text(dir / "mount/new"), Text(dir / "mount/sub/a b.txt"), false) != ERROR_SUCCESS) return kNotReplaced;
+    if (posix_copy::CopyFile(Text(dir / "mount/new"), Text(dir / "mount/sub/a b.txt"), false) != ERROR_SUCCESS) return kNotReplaced;
     const std::string info = InfoText(dir / "mount" / (".Trash-" + Uid()), "a b.txt");
     return info.find("\nPath=sub/a%20b.txt\n") == std::string::npos ? std::uint32_t{kBadInfo} : 0u;
   });
@@ -258,7 +259,7 @@ TEST(Trash, WhereNoTrashCanTakeItTheFileIsReplacedAsBefore) {
       WriteFile(dir / "mount/old.txt", "old");
       WriteFile(dir / "mount/new.bin", "new");
       std::uint32_t findings = 0;
-      if (CopyFile(Text(dir / "mount/new.bin"), Text(dir / "mount/old.txt"), false) != ERROR_SUCCESS ||
+      if (posix_copy::CopyFile(Text(dir / "mount/new.bin"), Text(dir / "mount/old.txt"), false) != ERROR_SUCCESS ||
           ReadFile(dir / "mount/old.txt") != "new") {
         findings |= kNotReplaced;
       }
@@ -281,7 +282,7 @@ TEST(Trash, ALongNameIsShortenedInTheTrashButNotInItsInfo) {
   name += ".txt";
   WriteFile(dir / name, "old");
   WriteFile(dir / "new.bin", "new");
-  ASSERT_EQ(CopyFile(Text(dir / "new.bin"), Text(dir / name), false), ERROR_SUCCESS);
+  ASSERT_EQ(posix_copy::CopyFile(Text(dir / "new.bin"), Text(dir / name), false), ERROR_SUCCESS);
   const TrashView trash = ReadTrash(dir / "data/Trash");
   ASSERT_EQ(trash.entries.size(), 1u);
   const std::string& entry = trash.entries[0];
@@ -302,7 +303,7 @@ TEST(Trash, PathNamesTheFolderWhereItReallyIs) {
   fs::create_directory_symlink(dir / "real", dir / "link");
   WriteFile(dir / "real/doc.txt", "old");
   WriteFile(dir / "new.bin", "new");
-  ASSERT_EQ(CopyFile(Text(dir / "new.bin"), Text(dir / "link/doc.txt"), false), ERROR_SUCCESS);
+  ASSERT_EQ(posix_copy::CopyFile(Text(dir / "new.bin"), Text(dir / "link/doc.txt"), false), ERROR_SUCCESS);
   EXPECT_NE(InfoText(dir / "data/Trash", "doc.txt").find("\nPath=" + (dir / "real/doc.txt").string() + "\n"),
             std::string::npos);
 }
@@ -379,7 +380,7 @@ TEST(Trash, ReplacementKilledBetweenItsStepsLeavesTheOldFileAndNoLastingOrphan) 
       posix_trash::SetStepHook([&](posix_trash::Step step) {
         if (step == c.step) raise(SIGKILL);
       });
-      return CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false);
+      return posix_copy::CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false);
     });
     EXPECT_FALSE(killed.has_value());
     EXPECT_EQ(Checksum(dir / "doc.txt"), oldSum);
@@ -387,7 +388,7 @@ TEST(Trash, ReplacementKilledBetweenItsStepsLeavesTheOldFileAndNoLastingOrphan) 
     EXPECT_EQ(trash.infosWithoutEntry.size(), c.orphansLeft);
     EXPECT_TRUE(trash.entriesWithoutInfo.empty());
 
-    ASSERT_EQ(CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false), ERROR_SUCCESS);
+    ASSERT_EQ(posix_copy::CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false), ERROR_SUCCESS);
     EXPECT_EQ(Checksum(dir / "doc.txt"), Checksum(dir / "new.bin"));
     trash = ReadTrash(dir / "data/Trash");
     EXPECT_TRUE(trash.infosWithoutEntry.empty());
@@ -410,7 +411,7 @@ TEST(Trash, ReplacementFailingAtItsLastStepTakesItsTrashEntryBack) {
     if (step != posix_trash::Step::kLinked) return;
     for (const std::string& temp : TempNames(dir / "out")) fs::remove(dir / "out" / temp);
   });
-  EXPECT_NE(CopyFile(Text(dir / "new.bin"), Text(dir / "out/doc.txt"), false), ERROR_SUCCESS);
+  EXPECT_NE(posix_copy::CopyFile(Text(dir / "new.bin"), Text(dir / "out/doc.txt"), false), ERROR_SUCCESS);
   posix_trash::SetStepHook(nullptr);
   EXPECT_EQ(ReadFile(dir / "out/doc.txt"), "old");
   const TrashView trash = ReadTrash(dir / "data/Trash");
@@ -436,7 +437,7 @@ TEST(Trash, InfoFilesOfOthersAreNeverTakenOver) {
     }
     WriteFile(dir / "doc.txt", "old");
     WriteFile(dir / "new.bin", "new");
-    ASSERT_EQ(CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false), ERROR_SUCCESS);
+    ASSERT_EQ(posix_copy::CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false), ERROR_SUCCESS);
     close(held);
     EXPECT_EQ(ReadFile(dir / "data/Trash/info/doc.txt.trashinfo"), theirs);
     EXPECT_EQ(ReadTrash(dir / "data/Trash").entries, std::vector<std::string>{"doc.txt.2"});
@@ -464,7 +465,7 @@ TEST(Trash, EmptyInfoFilesAreTakenOverOnlyOnceOld) {
     ASSERT_EQ(utimensat(AT_FDCWD, empty.c_str(), then, 0), 0);
     WriteFile(dir / "doc.txt", "old");
     WriteFile(dir / "new.bin", "new");
-    ASSERT_EQ(CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false), ERROR_SUCCESS);
+    ASSERT_EQ(posix_copy::CopyFile(Text(dir / "new.bin"), Text(dir / "doc.txt"), false), ERROR_SUCCESS);
     EXPECT_EQ(ReadTrash(dir / "data/Trash").entries, std::vector<std::string>{c.entry});
     EXPECT_EQ(ReadFile(dir / "data/Trash/files" / c.entry), "old");
     EXPECT_NE(InfoText(dir / "data/Trash", c.entry).find("\nPath=" + (dir / "doc.txt").string() + "\n"),

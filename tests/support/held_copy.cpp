@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-#include "app/copy_progress_dlg.h"
-
-HeldCopy::HeldCopy() {
-  SetCopyFunction([this](const CString& source, const CString& destination, bool failIfExists, CopyProgress* p) {
-    return Copy(source, destination, failIfExists, p);
-  });
-}
-
-HeldCopy::~HeldCopy() { SetCopyFunction(nullptr); }
 
 void HeldCopy::Plan(std::vector<Hold> holds) {
   const std::lock_guard<std::mutex> lock(mutex_);
@@ -38,7 +29,7 @@ std::vector<HeldCopy::Call> HeldCopy::Calls() {
   return calls_;
 }
 
-DWORD HeldCopy::Copy(const CString& source, const CString& destination, bool failIfExists, CopyProgress* progress) {
+DWORD HeldCopy::CopyFile(const CString& source, const CString& destination, bool failIfExists, CopyProgress* progress) {
   std::unique_lock<std::mutex> lock(mutex_);
   const Hold hold = plan_.empty() ? Hold::kNone : plan_.front();
   if (plan_.size() > 1) plan_.erase(plan_.begin());

@@ -2,7 +2,7 @@
 // the test holds reports a quarter of its bytes, then waits until the test
 // lets it finish; meanwhile it keeps asking its progress report whether to go
 // on, as the real copy does, and stops when told. A copy not held is done at
-// once. Installed as the conversion's copy for the object's lifetime.
+// once. Installed as the system's copy for the object's lifetime.
 #pragma once
 
 #include <chrono>
@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "framework/services.h"
+#include "tests/support/system_override.h"
 
-class HeldCopy {
+class HeldCopy : public SystemOverride {
  public:
   enum class Hold { kNone, kUntilReleased, kUntilReleasedIgnoringCancel };
   static constexpr std::uint64_t kSize = std::uint64_t{10} << 20;
 
-  HeldCopy();
-  ~HeldCopy();
 
   // How the copies from now on behave, in turn; the last one stays.
   void Plan(std::vector<Hold> holds);
@@ -41,7 +40,8 @@ class HeldCopy {
   std::vector<Call> Calls();
 
  private:
-  DWORD Copy(const CString& source, const CString& destination, bool failIfExists, CopyProgress* progress);
+  DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists,
+                 CopyProgress* progress) override;
 
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -8,6 +8,7 @@
 
 #include "framework/services.h"
 #include "platform/win32/api/text_api.h"
+#include "platform/win32/copy_file_win32.h"
 #include "platform/win32/wide_text.h"
 #include "tests/win32/win32_files.h"
 
@@ -44,7 +45,7 @@ TEST_P(JapaneseNames, AreCopiedUnderTheirOwnNames) {
   ASSERT_TRUE(WriteBytes(source, "日本語の中身"));
   const FileState before = StateOf(source);
 
-  EXPECT_EQ(CopyFile(Bytes(source), Bytes(destination), true), ERROR_SUCCESS);
+  EXPECT_EQ(win32_copy::CopyFile(Bytes(source), Bytes(destination), true), ERROR_SUCCESS);
   EXPECT_EQ(ReadBytes(destination), "日本語の中身");
   EXPECT_EQ(StateOf(source), before);
   EXPECT_EQ(NamesWithoutTemps(dir_.path()).size(), 2u);
@@ -68,12 +69,12 @@ TEST_F(CopyServiceTest, NamesOutsideTheCodePageAreRefusedNeverGuessed) {
   const bool fits = SystemCodePage() == 65001;
   EXPECT_EQ(FromWide(foreign).has_value(), fits);
   if (fits) {
-    EXPECT_EQ(CopyFile(Bytes(foreign), Bytes(dir_ / L"copy.txt"), true), ERROR_SUCCESS);
+    EXPECT_EQ(win32_copy::CopyFile(Bytes(foreign), Bytes(dir_ / L"copy.txt"), true), ERROR_SUCCESS);
   }
   // What a lossy conversion would have made of the name.
   const std::string lossy = WideToMultiByteLossy(SystemCodePage(), foreign);
   if (lossy != Narrow(foreign)) {
-    EXPECT_NE(CopyFile(CString(lossy), Bytes(dir_ / L"lossy.txt"), true), ERROR_SUCCESS);
+    EXPECT_NE(win32_copy::CopyFile(CString(lossy), Bytes(dir_ / L"lossy.txt"), true), ERROR_SUCCESS);
     EXPECT_FALSE(Exists(dir_ / L"lossy.txt"));
   }
   EXPECT_EQ(ReadBytes(dir_ / L"cafe.txt"), "look-alike");
@@ -88,8 +89,8 @@ TEST_F(CopyServiceTest, PathsWithUndefinedBytesAreRefusedWhole) {
   const CString folder = Bytes(dir_.path());
   for (const char* name : {"\x81", "a\xFF.txt", "\xE3\x81"}) {
     if (ToWide(std::string(name)).has_value()) continue;
-    EXPECT_EQ(CopyFile(source, folder + CString(name), true), ERROR_INVALID_NAME) << name;
-    EXPECT_EQ(CopyFile(folder + CString(name), folder + CString("out"), true), ERROR_INVALID_NAME) << name;
+    EXPECT_EQ(win32_copy::CopyFile(source, folder + CString(name), true), ERROR_INVALID_NAME) << name;
+    EXPECT_EQ(win32_copy::CopyFile(folder + CString(name), folder + CString("out"), true), ERROR_INVALID_NAME) << name;
   }
   EXPECT_EQ(Names(dir_.path()), std::vector<std::wstring>{L"source"});
 }
@@ -108,8 +109,8 @@ TEST_F(CopyServiceTest, AFalseProgressAnswerCancelsAndLeavesTheDestinationAsItWa
   ASSERT_TRUE(WriteBytes(dir_ / L"old", "old"));
   for (int answers : {0, 1, 2}) {
     Cancelling progress(answers);
-    EXPECT_EQ(CopyFile(Bytes(dir_ / L"source"), Bytes(dir_ / L"new"), true, &progress), ERROR_REQUEST_ABORTED);
-    EXPECT_EQ(CopyFile(Bytes(dir_ / L"source"), Bytes(dir_ / L"old"), false, &progress), ERROR_REQUEST_ABORTED);
+    EXPECT_EQ(win32_copy::CopyFile(Bytes(dir_ / L"source"), Bytes(dir_ / L"new"), true, &progress), ERROR_REQUEST_ABORTED);
+    EXPECT_EQ(win32_copy::CopyFile(Bytes(dir_ / L"source"), Bytes(dir_ / L"old"), false, &progress), ERROR_REQUEST_ABORTED);
   }
   EXPECT_EQ(Names(dir_.path()), (std::vector<std::wstring>{L"old", L"source"}));
   EXPECT_EQ(ReadBytes(dir_ / L"old"), "old");

@@ -7,6 +7,7 @@
 
 #include "framework/services.h"
 #include "platform/win32/help_url.h"
+#include "platform/win32/help_win32.h"
 #include "platform/win32/wide_text.h"
 #include "tests/win32/html_handler.h"
 #include "tests/win32/win32_files.h"
@@ -89,7 +90,7 @@ TEST_F(LaunchHelpTest, OpensTheManualInTheBrowserAtTheSectionOfTheContext) {
   for (const wchar_t* folder : {L"manual", L"\u30DE\u30CB\u30E5\u30A2\u30EB \u8868"}) {
     const CString manual = Manual(folder);
     RemoveFile(record_);
-    ASSERT_TRUE(LaunchHelp(manual, HELP_CONTEXT, kMainContext));
+    ASSERT_TRUE(win32_help::LaunchHelp(manual, HELP_CONTEXT, kMainContext));
     const std::optional<std::string> opened = WaitForText(record_, std::chrono::seconds(20));
     ASSERT_TRUE(opened.has_value()) << "the browser was not started";
     const std::wstring path = dir_ / folder + L"\\Tolvane.html";
@@ -101,14 +102,14 @@ TEST_F(LaunchHelpTest, OpensTheManualInTheBrowserAtTheSectionOfTheContext) {
 TEST_F(LaunchHelpTest, FailsWhenThereIsNoManual) {
   StandInBrowser browser(RecorderCommand(record_));
   const CString missing = FromWide(dir_ / L"Tolvane.html").value_or(CString());
-  EXPECT_FALSE(LaunchHelp(missing, HELP_CONTEXT, kMainContext));
-  EXPECT_FALSE(LaunchHelp(FromWide(dir_.path()).value_or(CString()), HELP_CONTEXT, kMainContext));
+  EXPECT_FALSE(win32_help::LaunchHelp(missing, HELP_CONTEXT, kMainContext));
+  EXPECT_FALSE(win32_help::LaunchHelp(FromWide(dir_.path()).value_or(CString()), HELP_CONTEXT, kMainContext));
   EXPECT_FALSE(WaitForText(record_, std::chrono::milliseconds(500)).has_value());
 }
 
 TEST_F(LaunchHelpTest, FailsWhenNothingCanOpenIt) {
   StandInBrowser browser(L"\"C:\\no such folder\\no-browser.exe\" \"%1\"");
-  EXPECT_FALSE(LaunchHelp(Manual(L"manual"), HELP_CONTEXT, kMainContext));
+  EXPECT_FALSE(win32_help::LaunchHelp(Manual(L"manual"), HELP_CONTEXT, kMainContext));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "framework/resources.h"
 #include "framework/services.h"
 #include "res/resource.h"
+#include "tests/support/system_override.h"
 #include "tests/support/temp_dir.h"
 #include "tests/win32/template_check.h"
 #include "tests/win32/win32_fixture.h"
@@ -213,18 +214,13 @@ TEST_F(Win32Backend, AHiddenDialogThatEndsBeforeShowingItselfNeverAppears) {
 
 // The real copy, held at its first report with part of the file written,
 // until the progress window cancels it.
-class HeldCopy {
+class HeldCopy : public SystemOverride {
  public:
-  HeldCopy() {
-    SetCopyFunction([this](const CString& source, const CString& destination, bool failIfExists,
-                           CopyProgress* progress) {
-      Hold hold(*this, progress);
-      return CopyFile(source, destination, failIfExists, progress ? &hold : nullptr);
-    });
+  DWORD CopyFile(const CString& source, const CString& destination, bool failIfExists,
+                 CopyProgress* progress) override {
+    Hold hold(*this, progress);
+    return system_.CopyFile(source, destination, failIfExists, progress ? &hold : nullptr);
   }
-  ~HeldCopy() { SetCopyFunction(nullptr); }
-  HeldCopy(const HeldCopy&) = delete;
-  HeldCopy& operator=(const HeldCopy&) = delete;
 
   bool Held() const { return held_; }
 

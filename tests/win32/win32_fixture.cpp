@@ -12,7 +12,7 @@ void Win32MainDialog::SetUp() {
   SetActiveCodePage(CodePageFromSystem(SystemCodePage()));
   StartUserInterface();
   AfxSetWindowSystem(&ws);
-  app.SetModulePath(GetModuleFileName());
+  app.SetModulePath(AfxGetSystem().GetModuleFileName());
   app.m_pMainWnd = &dlg;
 }
 
