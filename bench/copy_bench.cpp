@@ -239,7 +239,7 @@ std::vector<Row> RunCopyBenchmarks(const Options& options, std::ostream& log) {
 std::vector<Row> RunTrashBenchmarks(const Options& options, std::ostream& log) {
   // The driver's own trash (its data folder), and, for the replacement
   // without it, a file where that folder would be: no trash can be made
-  // there, so the old file is replaced as it was before there was a trash.
+  // there, so the old file is replaced in one step and nothing is kept.
   const fs::path dir = CopyFolder(options) / "trash";
   const fs::path dataHome = dir / "data";
   const fs::path noTrash = dir / "no-trash";

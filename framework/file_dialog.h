@@ -21,7 +21,13 @@ class CFileDialog {
   CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags,
               const char* filter, CWnd* parent = nullptr);
 
-  // IDOK when a file was chosen, IDCANCEL otherwise.
+  // IDOK when a file was chosen, IDCANCEL otherwise. Only with
+  // OFN_FILEMUSTEXIST does the dialog insist on an existing file; without
+  // it (the program's flags) both back ends take a typed name that names
+  // none: Win32's common dialog returns it as typed, and Qt's dialog runs
+  // in AnyFile mode. DoModal checks no more than that the path fits the
+  // path buffer, so such a name comes back as chosen (the program lists
+  // it, and its copy later fails without a box).
   int DoModal();
   CString GetPathName() const { return m_strPathName; }
   // The request as it goes to the window system.
@@ -38,9 +44,10 @@ class CFileDialog {
   CString m_strPathName;
 };
 
-// Whether a path can join the file list as one chosen in the open-file
-// dialog can: text in the active code page, a full path that fits the
-// dialog's path buffer, and an existing file that is not a folder.
+// Whether a dropped file, or one named on the command line, can join the
+// file list: text in the active code page, a full path that fits the
+// open-file dialog's path buffer, and an existing file that is not a
+// folder. The open-file dialog's answer is not held to this (DoModal).
 bool IsListableFile(const CString& path);
 
 // The folder chooser. The full path of the confirmed folder, or nothing when

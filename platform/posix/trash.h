@@ -15,8 +15,9 @@ namespace posix_trash {
 // manager restores it by: the old file stays in its place, whole, until the
 // rename puts the new one there in one step. Where no trash can take it
 // (none on that file system and none can be made, no permission, no hard
-// links), it is replaced as before. When the rename fails, the trash entry
-// goes again. 0, or the rename's errno.
+// links), the rename replaces it all the same and nothing of it is kept.
+// When the rename fails, the trash entry goes again. 0, or the rename's
+// errno.
 int RenameOverKeepingOld(int folder, const char* from, const char* to);
 
 // The moments between the steps of a replacement, for tests that end the

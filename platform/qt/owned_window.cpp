@@ -63,7 +63,8 @@ namespace {
 // program reads its controls right after such a call (the preset selection
 // after the folder chooser) and repaints only refill them later, so the
 // owner's expose is held and posted again: it arrives once the program is
-// back in an event loop, as the paint after a closed box always has.
+// back in an event loop. Windows delivers it there too: a box's window is
+// destroyed only after its loop has ended.
 class HeldExpose : public QObject {
  public:
   explicit HeldExpose(QWidget* owner) : owner_(owner && owner->windowHandle() ? owner->windowHandle() : nullptr) {}

@@ -263,8 +263,9 @@ TEST_F(CopyProgressWindow, AWindowEndedBeforeTheCopyFinishedStopsTheCopyAndTheRu
   EXPECT_EQ(Files(), Expect({"a", "b"}));
 }
 
-// A request to close the main dialog while a box of another kind is over it
-// is left alone, as before; with nothing over it, it closes the dialog.
+// Outside a copy, a request to close the main dialog while another box (the
+// about box) is over it is left alone; with nothing over it, it closes the
+// dialog.
 TEST_F(CopyProgressWindow, CloseRequestsOutsideACopyAreAnsweredAsBefore) {
   ws.ScriptDialog([&](CDialog& about) {
     ws.CloseRequest(dlg);

@@ -1,7 +1,7 @@
 // A replacement puts the old file in the desktop's trash, as a trash client
 // that is not ours (trash-cli) reads it: listed under its original path,
 // brought back byte for byte; on the home's file system and on another one;
-// and where no trash can take it, the file is replaced as before.
+// and where no trash can take it, the file is replaced all the same.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -209,8 +209,8 @@ TEST(Trash, PathInAFileSystemsTrashIsRelativeToItsTop) {
   EXPECT_EQ(*findings, 0u) << Describe(*findings);
 }
 
-// Where no trash can take the old file, it is replaced as before: nothing
-// is refused, no box differs, and nothing is made in the way's place.
+// Where no trash can take the old file, it is replaced all the same:
+// nothing is refused, no box differs, and nothing is made in the way's place.
 TEST(Trash, WhereNoTrashCanTakeItTheFileIsReplacedAsBefore) {
   struct Case {
     const char* name;
@@ -308,10 +308,11 @@ TEST(Trash, PathNamesTheFolderWhereItReallyIs) {
             std::string::npos);
 }
 
-// Two files of one run meet on the same name: the question comes as before,
-// and both old versions are kept, under names of their own. Also where the
-// info file is made by name (no unnamed files on the file system), where
-// only its exclusive create keeps the second from taking over the first's.
+// Two files of one run meet on the same name: the question comes as for
+// any existing file, and both old versions are kept, under names of their
+// own. Also where the info file is made by name (no unnamed files on the
+// file system), where only its exclusive create keeps the second from
+// taking over the first's.
 TEST(Trash, TwoReplacementsOfOneNameInARunKeepBothOldVersions) {
   for (const bool unnamed : {true, false}) {
     SCOPED_TRACE(unnamed ? "info file written unnamed" : "info file made by name");

@@ -433,7 +433,8 @@ TEST_F(WinCopyTest, ProgressCoversTheWholeFileInOrder) {
   EXPECT_GE(reports.size(), 16u);
 }
 
-// A cancel at a random moment: the destination as before, no leftovers.
+// A cancel at a random moment: the destination as it was before the copy,
+// no leftovers.
 TEST_F(WinCopyTest, CancelsAtRandomMomentsLeaveTheDestinationAsItWas) {
   const std::wstring source = dir_ / L"source";
   ASSERT_TRUE(WritePattern(source, std::uint64_t{6} << 20, 3));

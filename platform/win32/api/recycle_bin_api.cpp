@@ -116,7 +116,7 @@ std::wstring RecycleBeforeReplacing(const std::wstring& newPath, const std::wstr
   SendToRecycleBin(full);
   if (Exists(full)) {
     // The shell kept it (refused, or asked nobody and did nothing): it is
-    // replaced in one step as before.
+    // replaced in one step, and nothing of it is kept.
     DeleteFileW(secondName.c_str());
     return L"";
   }

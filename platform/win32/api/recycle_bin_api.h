@@ -24,10 +24,10 @@ namespace win32_recycle {
 //
 // Returns that second name, for FinishReplacing once the new file is in
 // place; or "" when the Recycle Bin was not used, and the caller replaces
-// the file in one step as before: a drive that is not a fixed local one
-// (a network drive or removable disk may have no Recycle Bin, and the shell
-// would then delete the file for good), no hard links there, a name too
-// long for the second name, or the shell kept the file where it was.
+// the file in one step, keeping nothing: a drive that is not a fixed local
+// one (a network drive or removable disk may have no Recycle Bin, and the
+// shell would then delete the file for good), no hard links there, a name
+// too long for the second name, or the shell kept the file where it was.
 std::wstring RecycleBeforeReplacing(const std::wstring& newPath, const std::wstring& destination);
 
 // The new file has the destination's name now; its second name goes.

@@ -50,8 +50,11 @@ bool WriteStrings(const char* path) {
   out << "// Made by export_resources from res/languages/ja.cpp; do not edit.\n"
          "#pragma code_page(65001)\n"
          "STRINGTABLE\nBEGIN\n";
-  // The string table of the program's first language, as it has always
-  // had it; the program takes its texts from its own tables.
+  // The executable's string table is the Japanese program's: its own
+  // string and the framework's one it can show, with no application title
+  // (0xE000), so that the program is named after its file. The running
+  // program takes every text from the table of the language in use
+  // (res/languages/), never from this one.
   const Language& japanese = *FindLanguage("ja");
   for (const UINT id : {IDS_ABOUTBOX, AFX_IDP_FAILED_TO_LAUNCH_HELP}) out << "  " << id << ", " << Quoted(japanese.Text(id)) << "\n";
   out << "END\n";
