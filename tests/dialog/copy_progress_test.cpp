@@ -266,7 +266,7 @@ TEST_F(CopyProgressWindow, AWindowEndedBeforeTheCopyFinishedStopsTheCopyAndTheRu
 // Outside a copy, a request to close the main dialog while another box (the
 // about box) is over it is left alone; with nothing over it, it closes the
 // dialog.
-TEST_F(CopyProgressWindow, CloseRequestsOutsideACopyAreAnsweredAsBefore) {
+TEST_F(CopyProgressWindow, CloseRequestsOutsideACopyWaitForTheBoxOverTheDialog) {
   ws.ScriptDialog([&](CDialog& about) {
     ws.CloseRequest(dlg);
     EXPECT_FALSE(ws.Window(dlg).endResult.has_value());

@@ -211,7 +211,7 @@ TEST(Trash, PathInAFileSystemsTrashIsRelativeToItsTop) {
 
 // Where no trash can take the old file, it is replaced all the same:
 // nothing is refused, no box differs, and nothing is made in the way's place.
-TEST(Trash, WhereNoTrashCanTakeItTheFileIsReplacedAsBefore) {
+TEST(Trash, WhereNoTrashCanTakeItTheFileIsReplacedInOneStep) {
   struct Case {
     const char* name;
     // Spoils the trash the file would go to; topdir is the tmpfs's top.

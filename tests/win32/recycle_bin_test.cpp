@@ -66,7 +66,7 @@ TEST_F(RecycleBin, TwoReplacementsOfOneNameKeepBothOldVersions) {
 // and a drive that is not a fixed local one, where the shell would delete
 // the old file for good. Wine calls every drive fixed, so the kind of drive
 // comes through the copy's seam here.
-TEST_F(RecycleBin, WhereTheBinIsNotUsedTheFileIsReplacedAsBefore) {
+TEST_F(RecycleBin, WhereTheBinIsNotUsedTheFileIsReplacedInOneStep) {
   struct Case {
     const char* name;
     std::wstring file;
