@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/code_page.h"
+#include "framework/drop_target.h"
 #include "framework/services.h"
 #include "tests/support/main_dialog_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -108,6 +109,63 @@ TEST_F(DroppedFiles, NothingGivenChangesNothing) {
   dlg.OnDropFiles({});
   EXPECT_TRUE(Files().empty());
   EXPECT_TRUE(ws.messageBoxes.empty());
+}
+
+// Which drags a dialog takes is the framework's rule, the same for every
+// window system: all of the files or none, and none while a box is over it.
+TEST_F(DroppedFiles, ADragIsTakenWholeOrRefusedWhole) {
+  struct Row {
+    const char* what;
+    std::vector<std::optional<CString>> paths;
+    bool taken;
+  };
+  const std::vector<Row> rows = {
+      {"files", {Path("a.txt"), Path("報告書.txt")}, true},
+      {"one a folder", {Path("a.txt"), Path("sub")}, false},
+      {"one missing", {Path("a.txt"), Path("gone.txt")}, false},
+      {"one the system could not name", {Path("a.txt"), std::nullopt}, false},
+      {"one relative", {Path("a.txt"), CString("a.txt")}, false},
+      {"nothing", {}, false},
+  };
+  for (const Row& row : rows) {
+    const std::optional<std::vector<CString>> files = FilesOfDrop(dlg, row.paths);
+    EXPECT_EQ(files.has_value(), row.taken) << row.what;
+    if (files && row.taken) EXPECT_EQ(files->size(), row.paths.size()) << row.what;
+  }
+  EXPECT_TRUE(TakesDropsNow(dlg));
+  ws.AnswerMessageBox([&](const ScriptedWindowSystem::MessageBoxCall&) {
+    EXPECT_FALSE(TakesDropsNow(dlg));
+    EXPECT_FALSE(FilesOfDrop(dlg, {Path("a.txt")}).has_value());
+    return IDOK;
+  });
+  dlg.MessageBox(CString("over the window"));
+  EXPECT_TRUE(TakesDropsNow(dlg));
+}
+
+// Dropped files reach the list only once the messages before them are
+// handled: never inside the drop itself, which a box must not hold up.
+TEST_F(DroppedFiles, AreHandedOverAfterTheMessagesBeforeThem) {
+  dlg.PostMessage(WM_COMMAND, MakeCommandParam(IDC_REMOVE_ALL, BN_CLICKED));
+  HandFilesToDialog(dlg, {Path("a.txt"), Path("b.txt")});
+  EXPECT_TRUE(Files().empty());
+  ASSERT_TRUE(ws.DeliverPosted());
+  EXPECT_EQ(Files(), (std::vector<CString>{Path("a.txt"), Path("b.txt")}));
+}
+
+// Files named on the command line go to the first dialog that takes files,
+// once it is up, and to no later one.
+TEST_F(DroppedFiles, FromTheCommandLineGoToTheFirstDialogThatTakesFiles) {
+  AfxSetStartFiles({Path("b.txt"), Path("a.txt")});
+  CMainDlg first;
+  ws.Open(first);
+  ASSERT_TRUE(ws.DeliverPosted());
+  EXPECT_EQ(ws.Items(first, IDC_FILE_LIST), (std::vector<CString>{Path("b.txt"), Path("a.txt")}));
+  CMainDlg second;
+  ws.Open(second);
+  ws.DeliverPosted();
+  EXPECT_TRUE(ws.Items(second, IDC_FILE_LIST).empty());
+  ws.Close(second);
+  ws.Close(first);
 }
 
 }  // namespace

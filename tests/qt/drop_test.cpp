@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/drop_target.h"
 #include "platform/qt/command_line.h"
 #include "tests/qt/probe_dialog.h"
 #include "tests/qt/qt_test_support.h"
@@ -148,7 +149,7 @@ TEST_F(StartFilesTest, ListedAtStartWithOneBoxForTheRest) {
   WriteFile(tmp / "a.txt", "a");
   const CString file((tmp / "a.txt").string());
   const CString folder(tmp.path().string());
-  ws.SetStartFiles({file, folder});
+  AfxSetStartFiles({file, folder});
   ProbeMainDlg dlg;
   App().m_pMainWnd = &dlg;
   DialogWindow* shown = nullptr;
