@@ -47,23 +47,29 @@ virtual_display_wait() {
 # A process that has ended but is not reaped yet counts as gone.
 virtual_display_alive() {
   local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
   stat=${stat##*) }
   [ "${stat%% *}" != Z ]
 }
 virtual_display_gone() { ! virtual_display_alive "$1"; }
 
-virtual_display_answers() { xdpyinfo >/dev/null 2>&1; }
+virtual_display_answers() { xprop -root -len 0 _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; }
 virtual_display_managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 virtual_display_number_or_gone() { grep -q '^[0-9][0-9]*$' "$1" || virtual_display_gone "$2"; }
 virtual_display_wm_up_or_gone() { virtual_display_managed || virtual_display_gone "$1"; }
 
+# Each process in turn, so that none sees the ones after it go first: a
+# SIGTERM, then up to 5 s, looking every 20 ms, before a SIGKILL.
 virtual_display_stop() {
-  local pid
+  local pid i
   for pid in "$@"; do
     [ -n "$pid" ] || continue
     kill "$pid" 2>/dev/null || continue
-    virtual_display_wait 5 virtual_display_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    for ((i = 0; i < 250; i++)); do
+      virtual_display_gone "$pid" && break
+      sleep 0.02
+    done
+    virtual_display_gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
     # Reaps it when it is this shell's child; returns at once otherwise.
     wait "$pid" 2>/dev/null || true
   done
