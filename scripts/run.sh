@@ -30,22 +30,17 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; t
 fi
 
 port="${TOLVANE_VNC_PORT:-5900}"
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+source scripts/virtual_display.sh
+virtual_display_pids=()
+vnc_pid=
+cleanup() { virtual_display_stop "$vnc_pid" "${virtual_display_pids[@]}"; }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the descriptor. It never
-# resets, which would drop a program connecting as the last one leaves.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset 2>/dev/null)
-pids+=($!)
-read -r -t 10 number <&3 || { echo "The virtual X server did not start." >&2; exit 1; }
-export DISPLAY=":$number"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
+virtual_display_start 1280x800x24 --window-manager || exit 1
 x11vnc -display "$DISPLAY" -localhost -rfbport "$port" -forever -shared -nopw -quiet >/dev/null 2>&1 &
-pids+=($!)
+vnc_pid=$!
 
-echo "No display found. Tolvane is served over VNC at 127.0.0.1:$port (this machine only)."
+echo "No display found. Tolvane runs on the virtual display $DISPLAY, served over VNC at 127.0.0.1:$port (this machine only)."
 echo "Connect with a VNC viewer, for example:  vncviewer 127.0.0.1:$port"
 echo "From another machine, tunnel first:  ssh -L $port:127.0.0.1:$port user@this-machine"
 cd "$here"

@@ -10,17 +10,15 @@
 set -u
 export LC_ALL=C.UTF-8
 
-xvfb_pid=
-wm_pid=
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual_display.sh"
+
+virtual_display_pids=()
 app_pid=
 e2e_tmp=
 
 e2e_cleanup() {
   # The program first: it must not see its display vanish while it still runs.
-  local pid
-  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  done
+  virtual_display_stop "$app_pid" "${virtual_display_pids[@]}"
   wait 2>/dev/null
   [ -n "$e2e_tmp" ] && rm -rf "$e2e_tmp"
 }
@@ -38,15 +36,7 @@ fail() {
 }
 
 # Polls "$@" every 0.1 s for up to $1 seconds.
-wait_for() {
-  local tries=$(($1 * 10)) i
-  shift
-  for ((i = 0; i < tries; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for() { virtual_display_wait "$@"; }
 
 # A scratch folder for the test, removed on exit; also the home of the
 # program and the window manager, so nothing they remember leaks out.
@@ -60,36 +50,18 @@ make_scratch() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
-wm_up_or_gone() { wm_manages || ! kill -0 "$wm_pid" 2>/dev/null; }
-wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-# Xvfb picks a free display number itself and tells it on a descriptor once
-# it takes clients, so tests running side by side never race for one. It
-# never resets: by default it does whenever its last client leaves, and
-# drops a client still connecting at that moment, so a program or window
-# manager started while a probe such as xprop disconnects would fail to
-# open the display.
+# A private display of its own (scripts/virtual_display.sh), so tests
+# running side by side never share one.
 start_screen() {
   [ -n "$e2e_tmp" ] || make_scratch
   rm -f "$artifacts"/*.png
-  local number_file="$e2e_tmp/display"
-  : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  has_display_number() { grep -q '^[0-9][0-9]*$' "$number_file"; }
-  wait_for 10 has_display_number || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$number_file")"
-  wait_for 10 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not take clients"
+  virtual_display_start 1024x768x24 "$@" || fail "no virtual display"
 }
 
+# With a window manager, so windows get captions, icons and the focus as on
+# a desktop.
 start_desktop() {
-  start_screen
-  # A window manager, so windows get captions, icons and the focus as on a
-  # desktop. If it cannot start, it ends at once: no need to wait it out.
-  openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox_rc.xml" >"$e2e_tmp/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_for 10 wm_up_or_gone
-  wm_manages || fail "openbox did not start managing on $DISPLAY: $(cat "$e2e_tmp/openbox.log")"
+  start_screen --window-manager="$(dirname "${BASH_SOURCE[0]}")/openbox_rc.xml" --log "$e2e_tmp/display.log"
 }
 
 # Menus and completion lists are override-redirect windows and carry the

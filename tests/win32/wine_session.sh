@@ -11,6 +11,7 @@ action="$1"
 build="$(cd "$2" && pwd)"
 root="$build/wine"
 session="$root/session.env"
+virtual_display="$(dirname "$0")/../../scripts/virtual_display.sh"
 wine_environment "$root"
 
 stop() {
@@ -18,10 +19,8 @@ stop() {
     # shellcheck source=/dev/null
     . "$session"
     wineserver -k >/dev/null 2>&1 || true
-    if [ -n "${XVFB_PID:-}" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-      kill "$XVFB_PID" 2>/dev/null || true
-      for _ in $(seq 50); do kill -0 "$XVFB_PID" 2>/dev/null || break; sleep 0.1; done
-    fi
+    # shellcheck disable=SC2086 # one id per word
+    bash "$virtual_display" stop ${VIRTUAL_DISPLAY_PIDS:-}
     rm -f "$session"
   else
     wineserver -k >/dev/null 2>&1 || true
@@ -36,14 +35,10 @@ case "$action" in
     # its start, so that it holds only what this run's tests put there.
     rm -rf "$XDG_DATA_HOME/Trash"
     mkdir -p "$XDG_DATA_HOME"
-    # Xvfb picks a free display number and writes it to the file. It never
-    # resets, which would drop a program connecting as the last one leaves.
-    rm -f "$root/display"
-    setsid Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$root/display" </dev/null >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-    [ -s "$root/display" ] || { echo "Xvfb did not start" >&2; kill "$xvfb" 2>/dev/null; exit 1; }
-    printf 'DISPLAY=:%s\nXVFB_PID=%s\n' "$(head -n1 "$root/display")" "$xvfb" >"$session"
+    # The display outlives this script, in a session of its own, until the
+    # stop. The session file holds its DISPLAY and what to stop.
+    bash "$virtual_display" start 1280x1024x24 --detach >"$session.new" || { rm -f "$session.new"; exit 1; }
+    mv "$session.new" "$session"
     # A new prefix is made on the session's display, before the session's
     # own server: its making ends the session it was made in.
     (
