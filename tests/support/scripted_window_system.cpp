@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
+#include "framework/drop_target.h"
+#include "framework/file_dialog.h"
 #include "framework/win_app.h"
 
 ScriptedWindowSystem::ScriptedWindowSystem() { AfxSetWindowSystem(this); }
@@ -76,6 +79,7 @@ void ScriptedWindowSystem::Close(CDialog& dialog) {
 }
 
 int ScriptedWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& /*dialogTemplate*/, CWnd* owner) {
+  if (std::exchange(refuseNextWindow_, false)) return -1;
   const bool ownerWasEnabled = Enabled(owner);
   SetEnabled(owner, false);
   CreateWindowModel(dialog, owner).modal = true;
@@ -90,11 +94,13 @@ int ScriptedWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& 
   // A dialog that keeps time waits for work of its own (a copy) and ends
   // when that work says so; one waiting for the user is cancelled once the
   // script is through.
-  if (!Window(dialog).endResult && Window(dialog).keepsTime) {
-    if (!DeliverPostedUntil([&] { return Window(dialog).endResult.has_value(); })) {
+  const auto ended = [&] { return Window(dialog).endResult.has_value() || Window(dialog).loopStopped; };
+  if (!ended() && Window(dialog).keepsTime) {
+    if (!DeliverPostedUntil(ended)) {
       throw std::logic_error("a modal dialog waited for a message that never came");
     }
   }
+  // A loop that stopped without a result gives what the cancel button gives.
   const int result = Window(dialog).endResult.value_or(IDCANCEL);
   modalDialogs.push_back({dialog.GetTemplateId(), owner, Enabled(owner), result, Window(dialog).everShown});
   Forget(dialog);
@@ -333,6 +339,16 @@ std::optional<CString> ScriptedWindowSystem::BrowseForFolder(CWnd* owner, const 
 }
 
 void ScriptedWindowSystem::CloseRequest(CDialog& dialog) { dialog.SendMessage(WM_CLOSE); }
+
+void ScriptedWindowSystem::StopLoop(CDialog& dialog) { Window(dialog).loopStopped = true; }
+
+bool ScriptedWindowSystem::DropFiles(CDialog& dialog, const std::vector<CString>& paths) {
+  auto* target = dynamic_cast<CDropTarget*>(&dialog);
+  if (target == nullptr || !IsOpen(dialog) || !Enabled(&dialog) || paths.empty()) return false;
+  if (!std::all_of(paths.begin(), paths.end(), [](const CString& path) { return IsListableFile(path); })) return false;
+  target->OnDropFiles(paths);
+  return true;
+}
 void ScriptedWindowSystem::EndSession(CDialog& dialog) { dialog.SendMessage(WM_QUERYENDSESSION); }
 
 void ScriptedWindowSystem::AdvanceTime(int milliseconds) {
