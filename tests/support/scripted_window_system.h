@@ -115,8 +115,9 @@ class ScriptedWindowSystem : public WindowSystem {
   // Timers run on a clock of the test's: time passes only here, and the
   // timers due meanwhile fire in order.
   void AdvanceTime(int milliseconds);
-  // Delivers the messages posted so far, waiting up to patience for the
-  // first; false when none came.
+  // Delivers the messages posted so far, one at a time in the order posted,
+  // waiting up to patience for the first; false when none came. A handler
+  // that delivers more itself (a box's loop) takes the next ones first.
   bool DeliverPosted(std::chrono::milliseconds patience = std::chrono::milliseconds(0));
   // Delivers posted messages until done() holds; false when none came for
   // patience.
@@ -155,7 +156,9 @@ class ScriptedWindowSystem : public WindowSystem {
   void Select(CDialog& dialog, int listId, int index);
   void Type(CDialog& dialog, int editId, const CString& text);
   void Focus(CDialog& dialog, int id);
-  void PressEnter(CDialog& dialog);   // clicks a focused push button, else IDOK
+  // Clicks the focused push button, else the template's default push
+  // button; sends IDOK when there is neither.
+  void PressEnter(CDialog& dialog);
   void PressEscape(CDialog& dialog);  // IDCANCEL
   void PressF1(CDialog& dialog);      // the help command
 
