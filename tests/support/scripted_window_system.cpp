@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
+#include "framework/drop_target.h"
+#include "framework/file_dialog.h"
 #include "framework/win_app.h"
 
 ScriptedWindowSystem::ScriptedWindowSystem() { AfxSetWindowSystem(this); }
@@ -49,6 +52,11 @@ void ScriptedWindowSystem::Forget(CDialog& dialog) {
   for (auto it = timers_.begin(); it != timers_.end();) it = it->first.first == &dialog ? timers_.erase(it) : std::next(it);
   const std::lock_guard<std::mutex> lock(postMutex_);
   postable_.erase(&dialog);
+  // Posts it has not taken go with its window: none reaches a later dialog,
+  // not even one made in the same place.
+  postQueue_.erase(std::remove_if(postQueue_.begin(), postQueue_.end(),
+                                  [&dialog](const Posted& post) { return post.window == &dialog; }),
+                   postQueue_.end());
 }
 
 void ScriptedWindowSystem::InitDialog(CDialog& dialog) {
@@ -76,6 +84,7 @@ void ScriptedWindowSystem::Close(CDialog& dialog) {
 }
 
 int ScriptedWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& /*dialogTemplate*/, CWnd* owner) {
+  if (std::exchange(refuseNextWindow_, false)) return -1;
   const bool ownerWasEnabled = Enabled(owner);
   SetEnabled(owner, false);
   CreateWindowModel(dialog, owner).modal = true;
@@ -90,11 +99,13 @@ int ScriptedWindowSystem::RunModalDialog(CDialog& dialog, const DialogTemplate& 
   // A dialog that keeps time waits for work of its own (a copy) and ends
   // when that work says so; one waiting for the user is cancelled once the
   // script is through.
-  if (!Window(dialog).endResult && Window(dialog).keepsTime) {
-    if (!DeliverPostedUntil([&] { return Window(dialog).endResult.has_value(); })) {
+  const auto ended = [&] { return Window(dialog).endResult.has_value() || Window(dialog).loopStopped; };
+  if (!ended() && Window(dialog).keepsTime) {
+    if (!DeliverPostedUntil(ended)) {
       throw std::logic_error("a modal dialog waited for a message that never came");
     }
   }
+  // A loop that stopped without a result gives what the cancel button gives.
   const int result = Window(dialog).endResult.value_or(IDCANCEL);
   modalDialogs.push_back({dialog.GetTemplateId(), owner, Enabled(owner), result, Window(dialog).everShown});
   Forget(dialog);
@@ -151,8 +162,17 @@ void ScriptedWindowSystem::Focus(CDialog& dialog, int id) { Window(dialog).focus
 void ScriptedWindowSystem::PressEnter(CDialog& dialog) {
   const WindowModel& model = Window(dialog);
   const auto it = model.controls.find(model.focusId);
-  const bool onButton = it != model.controls.end() && it->second.controlClass == ControlClass::kButton;
-  Command(dialog, onButton ? static_cast<UINT>(model.focusId) : IDOK);
+  if (it != model.controls.end() && it->second.controlClass == ControlClass::kButton) {
+    Command(dialog, static_cast<UINT>(model.focusId));
+    return;
+  }
+  for (const DialogItemTemplate& item : dialog.GetTemplate()->items) {
+    if (item.controlClass == ControlClass::kButton && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+      Command(dialog, static_cast<UINT>(item.id));
+      return;
+    }
+  }
+  Command(dialog, IDOK);
 }
 
 void ScriptedWindowSystem::PressEscape(CDialog& dialog) { Command(dialog, IDCANCEL); }
@@ -333,6 +353,16 @@ std::optional<CString> ScriptedWindowSystem::BrowseForFolder(CWnd* owner, const 
 }
 
 void ScriptedWindowSystem::CloseRequest(CDialog& dialog) { dialog.SendMessage(WM_CLOSE); }
+
+void ScriptedWindowSystem::StopLoop(CDialog& dialog) { Window(dialog).loopStopped = true; }
+
+bool ScriptedWindowSystem::DropFiles(CDialog& dialog, const std::vector<CString>& paths) {
+  auto* target = dynamic_cast<CDropTarget*>(&dialog);
+  if (target == nullptr || !IsOpen(dialog) || !Enabled(&dialog) || paths.empty()) return false;
+  if (!std::all_of(paths.begin(), paths.end(), [](const CString& path) { return IsListableFile(path); })) return false;
+  target->OnDropFiles(paths);
+  return true;
+}
 void ScriptedWindowSystem::EndSession(CDialog& dialog) { dialog.SendMessage(WM_QUERYENDSESSION); }
 
 void ScriptedWindowSystem::AdvanceTime(int milliseconds) {
@@ -352,16 +382,26 @@ void ScriptedWindowSystem::AdvanceTime(int milliseconds) {
 }
 
 bool ScriptedWindowSystem::DeliverPosted(std::chrono::milliseconds patience) {
-  std::deque<Posted> batch;
+  std::size_t due = 0;
   {
     std::unique_lock<std::mutex> lock(postMutex_);
     posted_.wait_for(lock, patience, [this] { return !postQueue_.empty(); });
-    batch.swap(postQueue_);
+    due = postQueue_.size();
   }
-  for (const Posted& post : batch) {
-    if (IsOpen(*post.window)) post.window->SendMessage(post.message.message, post.message.wParam, post.message.lParam);
+  // Taken from the queue one at a time: a handler that waits in a box of
+  // its own has the next ones delivered there, in their turn.
+  std::size_t delivered = 0;
+  for (; delivered < due; ++delivered) {
+    Posted post{};
+    {
+      const std::lock_guard<std::mutex> lock(postMutex_);
+      if (postQueue_.empty()) break;
+      post = postQueue_.front();
+      postQueue_.pop_front();
+    }
+    post.window->SendMessage(post.message.message, post.message.wParam, post.message.lParam);
   }
-  return !batch.empty();
+  return delivered > 0;
 }
 
 bool ScriptedWindowSystem::DeliverPostedUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {

@@ -49,6 +49,7 @@ class ScriptedWindowSystem : public WindowSystem {
     bool hiddenByProgram = false;
     bool keepsTime = false;  // has set a timer
     std::optional<int> endResult;
+    bool loopStopped = false;  // its modal loop stopped without a result (StopLoop)
     CRect client{0, 0, 418, 252};
     int focusId = 0;
     std::map<int, ControlModel> controls;
@@ -114,8 +115,9 @@ class ScriptedWindowSystem : public WindowSystem {
   // Timers run on a clock of the test's: time passes only here, and the
   // timers due meanwhile fire in order.
   void AdvanceTime(int milliseconds);
-  // Delivers the messages posted so far, waiting up to patience for the
-  // first; false when none came.
+  // Delivers the messages posted so far, one at a time in the order posted,
+  // waiting up to patience for the first; false when none came. A handler
+  // that delivers more itself (a box's loop) takes the next ones first.
   bool DeliverPosted(std::chrono::milliseconds patience = std::chrono::milliseconds(0));
   // Delivers posted messages until done() holds; false when none came for
   // patience.
@@ -124,6 +126,19 @@ class ScriptedWindowSystem : public WindowSystem {
   // The desktop asks to close the dialog's window (close box, the panel's
   // window list, logging out), whether the window is enabled or not.
   void CloseRequest(CDialog& dialog);
+  // The dialog's modal loop stops without a result, as it does when the
+  // program is made to quit: RunModalDialog gives what a loop without a
+  // result gives.
+  void StopLoop(CDialog& dialog);
+  // The next modal dialog's window cannot be made: RunModalDialog gives -1
+  // and touches nothing.
+  void RefuseNextWindow() { refuseNextWindow_ = true; }
+  // Files dragged from a file manager and dropped on the dialog, in that
+  // order. True when the dialog took them: it is a drop target, enabled,
+  // and every file can be listed. The dialog gets them at once.
+  bool DropFiles(CDialog& dialog, const std::vector<CString>& paths);
+  // The test's clock: milliseconds that AdvanceTime let pass.
+  long long Now() const { return now_; }
   // The user's session is ending (logging out): WM_QUERYENDSESSION.
   void EndSession(CDialog& dialog);
 
@@ -141,7 +156,9 @@ class ScriptedWindowSystem : public WindowSystem {
   void Select(CDialog& dialog, int listId, int index);
   void Type(CDialog& dialog, int editId, const CString& text);
   void Focus(CDialog& dialog, int id);
-  void PressEnter(CDialog& dialog);   // clicks a focused push button, else IDOK
+  // Clicks the focused push button, else the template's default push
+  // button; sends IDOK when there is neither.
+  void PressEnter(CDialog& dialog);
   void PressEscape(CDialog& dialog);  // IDCANCEL
   void PressF1(CDialog& dialog);      // the help command
 
@@ -224,6 +241,7 @@ class ScriptedWindowSystem : public WindowSystem {
   std::deque<DialogScript> dialogScripts_;
   WPARAM nextPaint_ = 1;
   long long now_ = 0;
+  bool refuseNextWindow_ = false;
   std::map<std::pair<const CWnd*, UINT>, Timer> timers_;
   // Posting comes from other threads: the queue and the set of windows that
   // take posts are guarded.
