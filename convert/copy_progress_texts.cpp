@@ -1,7 +1,6 @@
 #include "convert/copy_progress_texts.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "framework/texts.h"
@@ -9,23 +8,41 @@
 
 namespace {
 
-CString Number(const char* format, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return CString(std::string(text));
+CString Count(std::uint64_t value) { return CString(std::to_string(value)); }
+
+// bytes in units of 2^shift, rounded to the given number of decimals (1 or
+// 2), as a count of those hundredths or tenths. In whole numbers, so that
+// no size is too large to be exact; a size never lies exactly halfway.
+std::uint64_t RoundedInUnits(std::uint64_t bytes, int shift, std::uint64_t scale) {
+  const std::uint64_t unit = std::uint64_t{1} << shift;
+  const std::uint64_t whole = bytes >> shift;
+  const std::uint64_t rest = bytes & (unit - 1);
+  return whole * scale + (rest * scale + unit / 2) / unit;
 }
 
-CString Count(std::uint64_t value) { return CString(std::to_string(value)); }
+// "1023.9", "1.50": a count of tenths or hundredths.
+CString Decimal(std::uint64_t scaled, std::uint64_t scale) {
+  std::string fraction = std::to_string(scaled % scale);
+  fraction.insert(0, std::to_string(scale).size() - 1 - fraction.size(), '0');
+  return CString(std::to_string(scaled / scale) + "." + fraction);
+}
 
 }  // namespace
 
 CString ByteCountText(std::uint64_t bytes) {
-  constexpr double kKib = 1024.0;
-  const double value = static_cast<double>(bytes);
+  if (bytes == 1) return LoadText(IDS_SIZE_ONE_BYTE);
   if (bytes < 1024) return LoadText(IDS_SIZE_BYTES, {{u8"count", Count(bytes)}});
-  if (value < kKib * kKib) return LoadText(IDS_SIZE_KB, {{u8"size", Number("%.1f", value / kKib)}});
-  if (value < kKib * kKib * kKib) return LoadText(IDS_SIZE_MB, {{u8"size", Number("%.1f", value / (kKib * kKib))}});
-  return LoadText(IDS_SIZE_GB, {{u8"size", Number("%.2f", value / (kKib * kKib * kKib))}});
+  // The unit is the one the figure as shown belongs to: a size that
+  // rounds to 1024.0 of one unit is shown as 1.0 of the next.
+  constexpr std::uint64_t kTenths = 10;
+  constexpr std::uint64_t kHundredths = 100;
+  if (const std::uint64_t kb = RoundedInUnits(bytes, 10, kTenths); kb < 1024 * kTenths) {
+    return LoadText(IDS_SIZE_KB, {{u8"size", Decimal(kb, kTenths)}});
+  }
+  if (const std::uint64_t mb = RoundedInUnits(bytes, 20, kTenths); mb < 1024 * kTenths) {
+    return LoadText(IDS_SIZE_MB, {{u8"size", Decimal(mb, kTenths)}});
+  }
+  return LoadText(IDS_SIZE_GB, {{u8"size", Decimal(RoundedInUnits(bytes, 30, kHundredths), kHundredths)}});
 }
 
 CString BytesDoneText(std::uint64_t done, std::uint64_t total) {

@@ -7,7 +7,8 @@
 #include "framework/cstring.h"
 
 // The texts of the language in use. In Japanese:
-// "512 バイト", "1.5 KB", "300.0 MB", "1.00 GB": units of 1024.
+// "512 バイト", "1.5 KB", "300.0 MB", "1.00 GB": units of 1024, each size in
+// the unit its rounded figure belongs to (1,048,575 bytes are "1.0 MB").
 CString ByteCountText(std::uint64_t bytes);
 // "300.0 MB / 1.00 GB"
 CString BytesDoneText(std::uint64_t done, std::uint64_t total);

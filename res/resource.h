@@ -44,6 +44,7 @@ inline constexpr unsigned IDS_TIME_LEFT_SECONDS = 2016;  // {seconds}
 inline constexpr unsigned IDS_TIME_LEFT_MINUTES = 2017;  // {minutes} {seconds}
 inline constexpr unsigned IDS_TIME_LEFT_HOURS = 2018;    // {hours} {minutes}
 inline constexpr unsigned IDS_CANCELLING = 2019;
+inline constexpr unsigned IDS_SIZE_ONE_BYTE = 2020;  // a size of one byte, singular where the language says so
 // The dialogs' captions and control texts.
 inline constexpr unsigned IDS_MAIN_CAPTION = 2100;
 inline constexpr unsigned IDS_MAIN_SELECT_FILE = 2101;

@@ -130,7 +130,10 @@ void DialogWindow::SetTimer(UINT id, UINT elapseMs) {
 void DialogWindow::KillTimer(UINT id) {
   const auto it = timers_.find(id);
   if (it == timers_.end()) return;
-  delete it->second;
+  // The dialog kills a timer in its own handler, inside the timer's
+  // time-out: it stops at once, and goes once that time-out is delivered.
+  it->second->stop();
+  it->second->deleteLater();
   timers_.erase(it);
 }
 

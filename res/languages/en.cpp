@@ -36,6 +36,7 @@ constexpr LanguageText kTexts[] = {
     // The copy's progress window.
     {IDS_PROGRESS_CAPTION, u8"Copying"},
     {IDS_PROGRESS_CANCEL, u8"Cancel"},
+    {IDS_SIZE_ONE_BYTE, u8"1 byte"},
     {IDS_SIZE_BYTES, u8"{count} bytes"},
     {IDS_SIZE_KB, u8"{size} KB"},
     {IDS_SIZE_MB, u8"{size} MB"},

@@ -34,6 +34,7 @@ constexpr LanguageText kTexts[] = {
     // The copy's progress window.
     {IDS_PROGRESS_CAPTION, u8"コピー中"},
     {IDS_PROGRESS_CANCEL, u8"キャンセル"},
+    {IDS_SIZE_ONE_BYTE, u8"1 バイト"},
     {IDS_SIZE_BYTES, u8"{count} バイト"},
     {IDS_SIZE_KB, u8"{size} KB"},
     {IDS_SIZE_MB, u8"{size} MB"},

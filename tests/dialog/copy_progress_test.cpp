@@ -11,6 +11,8 @@
 #include "app/convert_texts.h"
 #include "app/copy_progress_dlg.h"
 #include "convert/copy_progress_texts.h"
+#include "framework/resources.h"
+#include "res/program_resources.h"
 #include "tests/support/held_copy.h"
 #include "tests/support/main_dialog_fixture.h"
 
@@ -276,6 +278,52 @@ TEST_F(CopyProgressWindow, CloseRequestsOutsideACopyWaitForTheBoxOverTheDialog) 
   EXPECT_FALSE(ws.Window(dlg).endResult.has_value());
   ws.CloseRequest(dlg);
   EXPECT_EQ(ws.Window(dlg).endResult, IDCANCEL);
+}
+
+// Sizes on both sides of every unit's edge. A size is shown in the unit
+// its rounded figure belongs to: what would round to 1024 of one unit is
+// 1 of the next.
+TEST(CopyProgressTexts, SizesAtEveryUnitsEdgeInEachLanguage) {
+  constexpr std::uint64_t kKB = 1024;
+  constexpr std::uint64_t kMB = kKB * kKB;
+  constexpr std::uint64_t kGB = kMB * kKB;
+  const struct {
+    std::uint64_t bytes;
+    const char8_t* ja;
+    const char8_t* en;
+  } rows[] = {
+      {0, u8"0 バイト", u8"0 bytes"},
+      {1, u8"1 バイト", u8"1 byte"},
+      {2, u8"2 バイト", u8"2 bytes"},
+      {1023, u8"1023 バイト", u8"1023 bytes"},
+      {kKB, u8"1.0 KB", u8"1.0 KB"},
+      {1075, u8"1.0 KB", u8"1.0 KB"},  // 1.0498 KB
+      {1076, u8"1.1 KB", u8"1.1 KB"},  // 1.0508 KB
+      {1048524, u8"1023.9 KB", u8"1023.9 KB"},  // 1023.9492 KB
+      {1048525, u8"1.0 MB", u8"1.0 MB"},        // 1023.9502 KB
+      {kMB - 1, u8"1.0 MB", u8"1.0 MB"},
+      {kMB, u8"1.0 MB", u8"1.0 MB"},
+      {std::uint64_t{300} << 20, u8"300.0 MB", u8"300.0 MB"},
+      {1073689395, u8"1023.9 MB", u8"1023.9 MB"},  // 1023.94999 MB
+      {1073689396, u8"1.00 GB", u8"1.00 GB"},      // 1023.95000 MB
+      {kGB - 1, u8"1.00 GB", u8"1.00 GB"},
+      {kGB, u8"1.00 GB", u8"1.00 GB"},
+      {1079110533, u8"1.00 GB", u8"1.00 GB"},  // 1.0049999999 GB
+      {1079110534, u8"1.01 GB", u8"1.01 GB"},  // 1.0050000009 GB
+      {std::uint64_t{3} << 29, u8"1.50 GB", u8"1.50 GB"},
+      {kGB * 1024, u8"1024.00 GB", u8"1024.00 GB"},  // the largest unit has no edge above
+      {~std::uint64_t{0}, u8"17179869184.00 GB", u8"17179869184.00 GB"},
+  };
+  for (const char* code : {"ja", "en"}) {
+    const ProgramResources language(*FindLanguage(code));
+    AfxSetResources(&language);
+    for (const auto& row : rows) {
+      EXPECT_EQ(ByteCountText(row.bytes), CString(std::string(code) == "ja" ? row.ja : row.en))
+          << code << ": " << row.bytes << " bytes";
+    }
+  }
+  static const ProgramResources japanese(*FindLanguage("ja"));
+  AfxSetResources(&japanese);
 }
 
 TEST(CopyProgressTexts, FiguresInThePrograms_Words) {

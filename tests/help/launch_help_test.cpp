@@ -2,6 +2,7 @@
 // share folder and handed to xdg-open as a file URL with the section of the
 // help context; when that cannot happen the program shows its failure box.
 // The viewer is a stand-in xdg-open on PATH that writes down its arguments.
+// And every manual has a section for every dialog F1 can be pressed in.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,13 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/about_dlg.h"
+#include "app/copy_progress_dlg.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
+#include "framework/resources.h"
 #include "framework/services.h"
 #include "framework/win_app.h"
 #include "platform/posix/help_posix.h"
@@ -235,6 +239,45 @@ TEST_F(HelpCommandTest, NoViewerShowsTheFailureBoxOverTheDialogWithTheFocus) {
   ASSERT_EQ(windows_.messageBoxes.size(), 2u);
   EXPECT_EQ(windows_.messageBoxes[1].text, failure);
   EXPECT_NE(windows_.messageBoxes[1].owner, &dialog_);
+}
+
+// Every help context the program can ask for is a dialog's: each of its
+// dialogs answers F1 with its own. Each has its section in every manual,
+// or F1 there opens the manual at its top.
+TEST(Manuals, EveryDialogsHelpContextHasItsSectionInEveryManual) {
+  CMainDlg main;
+  CAboutDlg about;
+  CCopyProgressDlg progress(CString("a.doc"), [](CopyProgress*) { return DWORD{ERROR_SUCCESS}; }, &main);
+  const CDialog* const dialogs[] = {&main, &about, &progress};
+
+  // No dialog of the program's templates is left out above.
+  std::set<UINT> templates;
+  for (UINT id = 1; id <= 0xFFFF; ++id) {
+    if (FindDialogTemplate(id) != nullptr) templates.insert(id);
+  }
+  std::set<UINT> asked;
+  for (const CDialog* dialog : dialogs) asked.insert(dialog->GetTemplateId());
+  EXPECT_EQ(asked, templates) << "a dialog of the program's templates is not in the test's list";
+
+  std::vector<fs::path> manuals;
+  for (const auto& entry : fs::directory_iterator(TOLVANE_HELP_SOURCE_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Tolvane", 0) == 0 && name.size() > 8 && name.substr(name.size() - 8) == ".html.in") {
+      manuals.push_back(entry.path());
+    }
+  }
+  ASSERT_GE(manuals.size(), 2u) << TOLVANE_HELP_SOURCE_DIR;
+  for (const CDialog* dialog : dialogs) {
+    const DWORD context = dialog->GetHelpContext();
+    const std::string url = HelpFileUrl("/Tolvane.html", HELP_CONTEXT, context);
+    const std::size_t hash = url.find('#');
+    ASSERT_NE(hash, std::string::npos) << url;
+    const std::string section = url.substr(hash + 1);
+    for (const fs::path& manual : manuals) {
+      EXPECT_NE(ReadFile(manual).find(" id=\"" + section + "\""), std::string::npos)
+          << manual.filename() << " has no section " << section << " for dialog " << dialog->GetTemplateId();
+    }
+  }
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 // Dialogs from templates in real Qt windows: geometry from the font's base
-// units, focus and keys, closing, the system menu and when the dialog paints.
+// units, focus and keys, closing, the system menu, when the dialog paints,
+// and its timers.
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "res/resource.h"
 #include "tests/qt/probe_dialog.h"
@@ -276,6 +282,86 @@ TEST_F(DialogWindowTest, OnlyTheWindowSystemsExposeRefillsThePresets) {
     QCoreApplication::sendEvent(window.windowHandle(), &expose);
     EXPECT_EQ(dlg.List(IDC_EXT_LIST).GetCurSel(), LB_ERR);
   });
+}
+
+// A dialog whose timer handler the test writes; it starts its timer as
+// it starts, and ends on its own once the test's bound has passed.
+class TimerProbeDlg : public CDialog {
+ public:
+  TimerProbeDlg() : CDialog(IDD_ABOUTBOX, nullptr) {}
+  const MessageMapBase& GetMessageMap() const override { return messageMap; }
+  static const MessageMap<TimerProbeDlg> messageMap;
+
+  std::function<void(TimerProbeDlg&, UINT id)> onTimer;
+  static constexpr UINT kFirst = 7;
+  static constexpr UINT kSecond = 9;
+  static constexpr UINT kBound = 99;
+
+ protected:
+  bool OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetTimer(kFirst, 10);
+    SetTimer(kBound, 10000);
+    return true;
+  }
+  void OnTimerTick(UINT id, LPARAM /*lParam*/) {
+    if (id == kBound) {
+      EndDialog(QtBackendTest::kLeftOpen);
+    } else if (onTimer) {
+      onTimer(*this, id);
+    }
+  }
+};
+
+const MessageMap<TimerProbeDlg> TimerProbeDlg::messageMap{
+    &CDialog::messageMap,
+    OnTimerEntry(&TimerProbeDlg::OnTimerTick),
+};
+
+// The window's toolkit timers, by the order they were made.
+std::vector<QTimer*> TimersOf(const CDialog& dialog, QtWindowSystem& ws) {
+  DialogWindow* window = ws.WindowOf(&dialog);
+  if (window == nullptr) return {};
+  const QList<QTimer*> timers = window->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+  return {timers.begin(), timers.end()};
+}
+
+// The progress window stops its timer in the timer's own handler. The timer
+// stops at once and ticks no more, a timer of the same or another id can be
+// started right there, and the toolkit's timer object is deleted only once
+// its time-out has been delivered, never inside it.
+TEST_F(DialogWindowTest, ATimerKilledInItsOwnHandlerStopsAtOnceAndIsDeletedAfterwards) {
+  TimerProbeDlg dlg;
+  std::vector<UINT> ticks;
+  QPointer<QTimer> first;
+  bool inHandler = false;
+  bool deletedInItsHandler = false;
+  dlg.onTimer = [&](TimerProbeDlg& d, UINT id) {
+    ticks.push_back(id);
+    if (id == TimerProbeDlg::kFirst && first.isNull()) {
+      const std::vector<QTimer*> timers = TimersOf(d, ws);
+      ASSERT_FALSE(timers.empty());
+      first = timers.front();
+      QObject::connect(first, &QObject::destroyed, [&] { deletedInItsHandler = inHandler; });
+    }
+    if (id == TimerProbeDlg::kFirst && ticks.size() == 3) {
+      inHandler = true;
+      d.KillTimer(TimerProbeDlg::kFirst);
+      d.SetTimer(TimerProbeDlg::kSecond, 30);
+      d.SetTimer(TimerProbeDlg::kFirst, 10);
+      d.KillTimer(TimerProbeDlg::kFirst);
+      inHandler = false;
+    } else if (id == TimerProbeDlg::kSecond && first.isNull()) {
+      d.EndDialog(IDOK);
+    }
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK) << "the killed timer was never deleted";
+  EXPECT_FALSE(deletedInItsHandler) << "the timer was deleted inside its own time-out";
+  ASSERT_GE(ticks.size(), 4u);
+  EXPECT_EQ(std::vector<UINT>(ticks.begin(), ticks.begin() + 4),
+            (std::vector<UINT>{TimerProbeDlg::kFirst, TimerProbeDlg::kFirst, TimerProbeDlg::kFirst,
+                               TimerProbeDlg::kSecond}));
+  EXPECT_EQ(std::count(ticks.begin(), ticks.end(), TimerProbeDlg::kFirst), 3) << "a killed timer ticked";
 }
 
 }  // namespace
