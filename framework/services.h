@@ -64,10 +64,11 @@ bool IsRegularFile(const CString& path);
 CString GetModuleFileName();
 
 // Size of a path buffer, terminating NUL included: the longest usable path is
-// one unit shorter.
+// one unit shorter. The longest path the system takes: PATH_MAX bytes on
+// POSIX, 32,767 UTF-16 units (and the NUL) on Windows, far past MAX_PATH.
 int MaxPathBuffer();
 // Length of a path in the units the platform's path buffers count: bytes on
-// POSIX, UTF-16 units on Windows, whose wide API counts MAX_PATH that way.
+// POSIX, UTF-16 units on Windows, whose wide API counts paths that way.
 int PathBufferUnits(const CString& path);
 
 // The folder the open-file dialog is first pointed at.

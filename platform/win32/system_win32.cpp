@@ -9,14 +9,17 @@ CString GetModuleFileName() {
   return FromWide(ModuleFileNameWide()).value_or(CString());
 }
 
-int MaxPathBuffer() { return kWidePathBuffer; }
+// Every path the system takes, 32,767 UTF-16 units: the program hands a
+// path longer than MAX_PATH to the system in the "\\?\" form, and reads
+// the folder chooser's answer without MAX_PATH's limit.
+int MaxPathBuffer() { return kLongestPathBuffer; }
 
 int PathBufferUnits(const CString& path) {
   // The wide API counts UTF-16 units, so a Japanese path is not held to a
-  // third of MAX_PATH as its UTF-8 bytes would be. A path that does not
+  // third of the limit as its UTF-8 bytes would be. A path that does not
   // convert cannot be handed to the system at all.
   const std::optional<std::wstring> wide = ToWide(path.bytes());
-  return wide ? static_cast<int>(wide->size()) : kWidePathBuffer;
+  return wide ? static_cast<int>(wide->size()) : kLongestPathBuffer;
 }
 
 CString DefaultDataFolder() { return CString("c:\\mydata"); }
