@@ -24,7 +24,7 @@ constexpr std::size_t kRefusedNamesShown = 10;
 
 CString RefusedFilesMessage(const std::vector<CString>& refused) {
   CString text = LoadText(IDS_FILES_REFUSED);
-  for (std::size_t i = 0; i < refused.size() && i < kRefusedNamesShown; ++i) text += "\n" + refused[i];
+  for (std::size_t i = 0; i < refused.size() && i < kRefusedNamesShown; ++i) text += "\n" + PathForBox(refused[i]);
   if (refused.size() > kRefusedNamesShown) {
     const CString more(std::to_string(refused.size() - kRefusedNamesShown));
     text += "\n" + LoadText(IDS_FILES_REFUSED_MORE, {{u8"count", more}});

@@ -1,7 +1,11 @@
 #include "framework/file_dialog.h"
 
+#include <string_view>
+#include <vector>
+
 #include "framework/code_page.h"
 #include "framework/services.h"
+#include "framework/texts.h"
 #include "framework/win_app.h"
 
 namespace {
@@ -50,6 +54,68 @@ bool IsValidText(const CString& text) {
   return true;
 }
 
+// Boxes show the paths of the old limit whole, as they always have.
+constexpr std::size_t kWholeInBox = 259;
+// Of a longer one, about this many characters of its beginning stay.
+constexpr std::size_t kBeginningInBox = 60;
+
+CString Ellipsis() {
+  // In a code page without it, three dots say the same.
+  return CString(Utf8ToCodePageExact(reinterpret_cast<const char*>(u8"…"), ActiveCodePage()).value_or("..."));
+}
+
+}  // namespace
+
+CString PathForBox(const CString& path) {
+  const std::string& bytes = path.bytes();
+  const CodePage& codePage = ActiveCodePage();
+  const std::string_view separators = PathSeparators(kNativePathStyle);
+  // Where each character starts, and which characters are separators.
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t> folderEnds;  // indices of separators
+  for (std::size_t pos = 0; pos < bytes.size(); pos += codePage.CharLength(bytes, pos)) {
+    if (codePage.CharLength(bytes, pos) == 1 && separators.find(bytes[pos]) != std::string_view::npos) {
+      folderEnds.push_back(starts.size());
+    }
+    starts.push_back(pos);
+  }
+  if (starts.size() <= kWholeInBox) return path;
+  // A folder's own trailing separator belongs to its name.
+  std::size_t end = starts.size();
+  while (!folderEnds.empty() && folderEnds.back() + 1 == end) {
+    --end;
+    folderEnds.pop_back();
+  }
+  if (folderEnds.size() < 2) return path;
+  const std::size_t nameFrom = folderEnds.back() + 1;
+  const std::size_t lastFolderFrom = folderEnds[folderEnds.size() - 2] + 1;
+  // The beginning: the root and whole folders, up to about
+  // kBeginningInBox characters.
+  std::size_t beginningTo = folderEnds.front() + 1;
+  for (std::size_t folderEnd : folderEnds) {
+    if (folderEnd + 1 > kBeginningInBox || folderEnd + 1 >= lastFolderFrom) break;
+    beginningTo = folderEnd + 1;
+  }
+  // The last folder too, where the box has room for it.
+  const bool roomForLastFolder = beginningTo + 1 + (starts.size() - lastFolderFrom) <= kWholeInBox;
+  const std::size_t endFrom = roomForLastFolder && beginningTo < lastFolderFrom ? lastFolderFrom : nameFrom;
+  if (beginningTo >= endFrom) return path;
+  const auto at = [&](std::size_t index) { return index < starts.size() ? starts[index] : bytes.size(); };
+  return CString(bytes.substr(0, at(beginningTo))) + Ellipsis() + CString(bytes.substr(at(endFrom)));
+}
+
+CString FolderRefusalText(const CString& folder) {
+  CString text = LoadText(AFX_IDS_FOLDER_UNUSABLE);
+  if (!folder.IsEmpty()) text += "\n\n" + PathForBox(folder);
+  return text;
+}
+
+namespace {
+
+void Refuse(CWnd* owner, const CString& text) {
+  AfxGetWindowSystem().MessageBox(owner, text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 bool IsListableFile(const CString& path) {
@@ -85,8 +151,14 @@ OpenFileRequest CFileDialog::Request() const {
 int CFileDialog::DoModal() {
   CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   const std::optional<CString> path = AfxGetWindowSystem().GetOpenFileName(owner, Request());
-  // A path that does not fit the buffer fails the dialog, as on the platform.
-  if (!path || !FitsPathBuffer(*path, m_ofn.nMaxFile)) return IDCANCEL;
+  if (!path) return IDCANCEL;
+  // A path that does not fit the buffer fails the dialog, as on the
+  // platform; the buffer holds every path the system takes, so the user is
+  // told that this one is longer.
+  if (!FitsPathBuffer(*path, m_ofn.nMaxFile)) {
+    Refuse(owner, LoadText(AFX_IDS_FILE_PATH_TOO_LONG) + "\n\n" + PathForBox(*path));
+    return IDCANCEL;
+  }
   m_strPathName = *path;
   return IDOK;
 }
@@ -94,8 +166,12 @@ int CFileDialog::DoModal() {
 std::optional<CString> BrowseForFolder(const BROWSEINFO& info) {
   const std::optional<CString> path =
       AfxGetWindowSystem().BrowseForFolder(info.hwndOwner, FolderRequest{info.lpszTitle, info.ulFlags});
+  if (!path) return std::nullopt;
   // Without a full file-system path that fits the path buffer there is no
-  // folder to copy into: the same as a cancel.
-  if (!path || !IsFullPath(*path) || !FitsPathBuffer(*path, AfxGetSystem().MaxPathBuffer())) return std::nullopt;
+  // folder to copy into.
+  if (!IsFullPath(*path) || !FitsPathBuffer(*path, AfxGetSystem().MaxPathBuffer())) {
+    Refuse(info.hwndOwner, FolderRefusalText(*path));
+    return std::nullopt;
+  }
   return path;
 }

@@ -51,7 +51,8 @@ class CFileDialog {
 bool IsListableFile(const CString& path);
 
 // The folder chooser. The full path of the confirmed folder, or nothing when
-// the user cancelled or no usable full path exists for it.
+// the user cancelled or no usable full path exists for it; the user is told
+// of a confirmed folder that cannot be used (FolderRefusalText).
 struct BROWSEINFO {
   // The chooser's owner: the framework's window, under the platform
   // record's field name.
@@ -60,3 +61,15 @@ struct BROWSEINFO {
   UINT ulFlags = 0;
 };
 std::optional<CString> BrowseForFolder(const BROWSEINFO& info);
+
+// The text of the box that tells the user that the folder (its path, or
+// what the chooser calls it) cannot be used: it has no path in the file
+// system, or one longer than the system takes. The user pressed OK; the
+// program never answers that with silence. Shown with an exclamation mark
+// and the program's name as caption.
+CString FolderRefusalText(const CString& folder);
+
+// A path as a box shows it: whole up to 259 characters, the old limit of
+// Windows paths; a longer one keeps its beginning and its last folder and
+// name, with "…" for the folders between. The file's name is never cut.
+CString PathForBox(const CString& path);

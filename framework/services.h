@@ -63,7 +63,9 @@ class SystemServices {
   virtual CString GetModuleFileName() const = 0;
 
   // Size of a path buffer, terminating NUL included: the longest usable
-  // path is one unit shorter.
+  // path is one unit shorter. The longest path the system takes: PATH_MAX
+  // bytes on POSIX, 32,767 UTF-16 units (and the NUL) on Windows, far past
+  // MAX_PATH.
   virtual int MaxPathBuffer() const = 0;
   // Length of a path in the units the platform's path buffers count: bytes
   // on POSIX, UTF-16 units on Windows, whose wide API counts its limits

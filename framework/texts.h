@@ -45,3 +45,7 @@ inline constexpr UINT AFX_IDS_BOX_NO = 0xF205;
 inline constexpr UINT AFX_IDS_OPEN_TITLE = 0xF206;  // the open-file dialog without a title of its own
 // A file name that the system's code page cannot carry (Windows).
 inline constexpr UINT AFX_IDS_NAME_NOT_IN_CODE_PAGE = 0xF207;
+// A folder confirmed in the chooser that has no path the system takes.
+inline constexpr UINT AFX_IDS_FOLDER_UNUSABLE = 0xF208;
+// A file chosen in the open-file dialog whose path the system does not take.
+inline constexpr UINT AFX_IDS_FILE_PATH_TOO_LONG = 0xF209;

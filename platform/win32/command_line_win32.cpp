@@ -9,7 +9,9 @@
 std::vector<CString> CommandLineFiles() {
   std::vector<CString> files;
   for (const std::wstring& word : CommandLineWords()) {
-    const std::wstring full = FullPathOf(word);
+    // As the list shows it: a name handed over in the "\\?\" form is
+    // listed in its plain form where that names the same file.
+    const std::wstring full = PlainPathForm(FullPathOf(word));
     const std::wstring& path = full.empty() ? word : full;
     if (std::optional<CString> bytes = FromWide(path)) {
       files.push_back(*bytes);

@@ -14,14 +14,17 @@ CString Win32System::GetModuleFileName() const {
   return FromWide(ModuleFileNameWide()).value_or(CString());
 }
 
-int Win32System::MaxPathBuffer() const { return kWidePathBuffer; }
+// Every path the system takes, 32,767 UTF-16 units: the program hands a
+// path longer than MAX_PATH to the system in the "\\?\" form, and reads
+// the folder chooser's answer without MAX_PATH's limit.
+int Win32System::MaxPathBuffer() const { return kLongestPathBuffer; }
 
 int Win32System::PathBufferUnits(const CString& path) const {
   // The wide API counts UTF-16 units, so a Japanese path is not held to a
-  // third of MAX_PATH as its UTF-8 bytes would be. A path that does not
+  // third of the limit as its UTF-8 bytes would be. A path that does not
   // convert cannot be handed to the system at all.
   const std::optional<std::wstring> wide = ToWide(path.bytes());
-  return wide ? static_cast<int>(wide->size()) : kWidePathBuffer;
+  return wide ? static_cast<int>(wide->size()) : kLongestPathBuffer;
 }
 
 CString Win32System::DefaultDataFolder() const { return CString("c:\\mydata"); }

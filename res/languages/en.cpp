@@ -57,6 +57,9 @@ constexpr LanguageText kTexts[] = {
     {AFX_IDS_OPEN_TITLE, u8"Open"},
     {AFX_IDS_NAME_NOT_IN_CODE_PAGE,
      u8"This name contains characters that the system's code page cannot represent, so it cannot be used."},
+    {AFX_IDS_FOLDER_UNUSABLE,
+     u8"The path of the following folder is too long, or the folder is not in the file system, so it cannot be used."},
+    {AFX_IDS_FILE_PATH_TOO_LONG, u8"The path of the following file is too long, so it cannot be used."},
 };
 
 constexpr ControlPlace kMainControls[] = {

@@ -54,6 +54,8 @@ constexpr LanguageText kTexts[] = {
     {AFX_IDS_BOX_NO, u8"いいえ(&N)"},
     {AFX_IDS_OPEN_TITLE, u8"開く"},
     {AFX_IDS_NAME_NOT_IN_CODE_PAGE, u8"この名前には、このシステムの文字コードで表せない文字が含まれているため、使えません。"},
+    {AFX_IDS_FOLDER_UNUSABLE, u8"次のフォルダは、パスが長すぎるか、ファイルシステム上の場所ではないため、使えません。"},
+    {AFX_IDS_FILE_PATH_TOO_LONG, u8"次のファイルは、パスが長すぎるため、使えません。"},
 };
 
 }  // namespace

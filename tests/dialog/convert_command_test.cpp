@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "app/convert_texts.h"
+#include "framework/file_dialog.h"
 #include "framework/services.h"
+#include "framework/texts.h"
+#include "framework/win_app.h"
 #include "tests/support/main_dialog_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -119,18 +122,31 @@ TEST_F(ConvertCommand, AConfirmedFolderRunsTheConversionAndEmptiesTheList) {
   EXPECT_EQ(ws.folderDialogs.size(), 1u);
 }
 
-TEST_F(ConvertCommand, AFolderWithoutAUsableFullPathIsACancel) {
-  const std::string tooLong = "/" + std::string(static_cast<std::size_t>(AfxGetSystem().MaxPathBuffer()), 'd');
+// OK in the chooser is never answered with silence: a folder that cannot
+// be copied into is named in a box, and nothing else happens.
+TEST_F(ConvertCommand, AFolderWithoutAUsableFullPathIsNamedInABoxAndNothingIsCopied) {
+  std::string tooLong = "/data";
+  while (static_cast<int>(tooLong.size()) < AfxGetSystem().MaxPathBuffer()) tooLong += "/folder";
   for (const std::string& answer : {std::string("relative/folder"), std::string(""), tooLong}) {
+    SCOPED_TRACE(answer.substr(0, 40));
     AddFile("/data/a.txt");
     SelectPreset(".txt");
+    ws.messageBoxes.clear();
     ws.AnswerFolder(CString(answer));
     ws.Click(dlg, IDC_CONVERT);
-    EXPECT_TRUE(dlg.m_strDestDir.IsEmpty()) << answer.substr(0, 40);
-    EXPECT_EQ(Files().size(), 1u) << answer.substr(0, 40);
-    EXPECT_TRUE(ws.messageBoxes.empty());
+    EXPECT_TRUE(dlg.m_strDestDir.IsEmpty());
+    EXPECT_EQ(Files().size(), 1u);
+    ASSERT_EQ(ws.messageBoxes.size(), 1u);
+    const auto& box = ws.messageBoxes[0];
+    EXPECT_EQ(box.text, FolderRefusalText(CString(answer)));
+    EXPECT_EQ(box.text.bytes().rfind(LoadText(AFX_IDS_FOLDER_UNUSABLE).bytes(), 0), 0u);
+    EXPECT_EQ(box.caption, AfxGetAppName());
+    EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.owner, &dlg);
     ws.Click(dlg, IDC_REMOVE_ALL);
   }
+  // Named, not written out whole: the too long path is shortened.
+  EXPECT_LT(FolderRefusalText(CString(tooLong)).GetLength(), 400);
 }
 
 TEST_F(ConvertCommand, CaptionFollowsTheProgramFile) {

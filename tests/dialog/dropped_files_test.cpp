@@ -9,6 +9,7 @@
 
 #include "framework/code_page.h"
 #include "framework/drop_target.h"
+#include "framework/file_dialog.h"
 #include "framework/services.h"
 #include "tests/support/main_dialog_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -76,7 +77,7 @@ TEST_F(DroppedFiles, ThoseThatCannotBeListedAreNamedInOneBox) {
   CString expectedText(u8"次のファイルは追加できませんでした。");
   for (const auto& row : refused) {
     paths.push_back(row.path);
-    expectedText += "\n" + row.path;
+    expectedText += "\n" + PathForBox(row.path);
   }
   paths.push_back(longest);
   dlg.OnDropFiles(paths);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/file_dialog.h"
 #include "framework/services.h"
+#include "framework/texts.h"
 #include "tests/support/main_dialog_fixture.h"
 
 namespace {
@@ -89,15 +91,21 @@ TEST_F(FileList, RemoveAll) {
   EXPECT_TRUE(ws.messageBoxes.empty());
 }
 
+// A path the system would not take is not listed, and the user is told.
 TEST_F(FileList, APathMustFitThePathBuffer) {
   const int longest = AfxGetSystem().MaxPathBuffer() - 1;
   const std::string fits = "/" + std::string(static_cast<std::size_t>(longest - 1), 'a');
-  const std::string tooLong = fits + "b";
+  const std::string tooLong = "/folder/" + std::string(static_cast<std::size_t>(longest - 7), 'b');
   AddFile(fits);
+  EXPECT_TRUE(ws.messageBoxes.empty());
   AddFile(tooLong);
   ASSERT_EQ(Files().size(), 1u);
   EXPECT_EQ(Files()[0].GetLength(), longest);
   EXPECT_EQ(dlg.m_strFilePath, CString(fits));
+  ASSERT_EQ(ws.messageBoxes.size(), 1u);
+  EXPECT_EQ(ws.messageBoxes[0].text, LoadText(AFX_IDS_FILE_PATH_TOO_LONG) + "\n\n" + PathForBox(CString(tooLong)));
+  EXPECT_EQ(ws.messageBoxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(ws.messageBoxes[0].owner, &dlg);
 }
 
 TEST_F(FileList, APaintWhileTheDialogIsUpClearsThePresetSelection) {

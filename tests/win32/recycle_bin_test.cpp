@@ -61,6 +61,39 @@ TEST_F(RecycleBin, TwoReplacementsOfOneNameKeepBothOldVersions) {
   EXPECT_EQ(recycled.withoutInfo, 0);
 }
 
+// A file replaced deep in folders goes to the Recycle Bin too, with its
+// whole place, as far as the shell takes the path. Under Wine this is
+// SHFileOperationW's work: Wine 8's IFileOperation answers E_NOTIMPL, and
+// its older call, unlike Windows', takes paths past MAX_PATH, up to about
+// twice that; past about 560 units it ends the program. Deeper, the file
+// is replaced in one step, as on a drive without a Recycle Bin.
+TEST_F(RecycleBin, AReplacedFileDeepInFoldersGoesToTheBinWithItsWholePlace) {
+  for (const std::size_t depth : {std::size_t{300}, std::size_t{500}, std::size_t{1000}}) {
+    SCOPED_TRACE(depth);
+    const bool shellTakesIt = depth < 2 * MAX_PATH;
+    Folder folder;
+    const std::wstring deep = MakeDeepFolder(folder, depth);
+    ASSERT_FALSE(deep.empty());
+    const std::wstring name = L"\u5831\u544a.txt";  // 報告
+    const std::wstring destination = deep + L"\\" + name;
+    ASSERT_TRUE(WritePattern(destination, 5000, 8));
+    ASSERT_TRUE(WritePattern(folder / L"source.bin", 6000, 9));
+    const auto oldSum = Checksum(destination);
+    ASSERT_EQ(win32_copy::CopyFileWide(folder / L"source.bin", destination, false, nullptr), 0u);
+    EXPECT_EQ(Checksum(destination), Checksum(folder / L"source.bin"));
+    EXPECT_EQ(Names(deep + L"\\"), std::vector<std::wstring>{name});
+    if (!shellTakesIt) {
+      EXPECT_TRUE(RecycledFrom(folder).sums.empty());
+      continue;
+    }
+    EXPECT_EQ(RecycledFrom(folder).sums, std::vector<std::uint64_t>{*oldSum});
+    std::wstring place = folder.path().substr(0, folder.path().size() - 1);
+    place = place.substr(place.find_last_of(L'\\') + 1) + destination.substr(folder.path().size() - 1);
+    std::replace(place.begin(), place.end(), L'\\', L'/');
+    EXPECT_EQ(RecycledPlaces(folder), std::vector<std::string>{Narrow(place)});
+  }
+}
+
 // Where the Recycle Bin is not used, the one-step replacement of before,
 // and nothing in the Recycle Bin: a name with no room for the second name,
 // and a drive that is not a fixed local one, where the shell would delete

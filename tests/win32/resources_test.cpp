@@ -79,4 +79,17 @@ TEST_F(TolvaneResources, ManifestAsksForUtf8CommonControlsAndDpiAwareness) {
   }
 }
 
+// Read back from the built program: the setting counts only under its own
+// namespace, inside the application's window settings.
+TEST_F(TolvaneResources, ManifestDeclaresLongPathAwareness) {
+  ASSERT_TRUE(module->IsOpen());
+  const std::string manifest = module->Manifest();
+  const std::size_t settings = manifest.find("<windowsSettings>");
+  const std::size_t setting = manifest.find(
+      R"(<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>)");
+  ASSERT_NE(setting, std::string::npos) << manifest;
+  EXPECT_LT(settings, setting);
+  EXPECT_LT(setting, manifest.find("</windowsSettings>"));
+}
+
 }  // namespace

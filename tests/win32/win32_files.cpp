@@ -66,6 +66,20 @@ Folder::~Folder() { RemoveTree(path_.substr(0, path_.size() - 1)); }
 
 bool MakeFolder(const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != FALSE; }
 
+std::wstring MakeDeepFolder(const Folder& folder, std::size_t length) {
+  std::wstring path = folder.path().substr(0, folder.path().size() - 1);
+  const std::wstring level = L"\\\u6DF1\u3044\u968E\u5C64\u306E\u30D5\u30A9\u30EB\u30C0abcdefghijk";  // 深い階層のフォルダ
+  while (length > path.size() + level.size() + 1) {
+    path += level;
+    if (!CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr)) return L"";
+  }
+  if (path.size() < length) {
+    path += L'\\' + std::wstring(length - path.size() - 1, L'x');
+    if (!CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr)) return L"";
+  }
+  return path.size() == length ? path : L"";
+}
+
 bool RemoveFile(const std::wstring& path) {
   return DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
@@ -221,12 +235,51 @@ std::wstring WineTrash() {
   return path;
 }
 
-Recycled RecycledFrom(const Folder& folder) {
-  const std::wstring trash = WineTrash();
+namespace {
+
+// "/tolvane-test-…/": how the info files of a folder's entries name it.
+std::string TrashMarker(const Folder& folder) {
   std::wstring folderName = folder.path().substr(0, folder.path().size() - 1);
   folderName = folderName.substr(folderName.find_last_of(L'\\') + 1);
-  std::string marker(1, '/');
-  marker.append(Narrow(folderName)).append(1, '/');
+  return "/" + Narrow(folderName) + "/";
+}
+
+// "%E8%A1%A8" -> the bytes of 表.
+std::string PercentDecoded(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> RecycledPlaces(const Folder& folder) {
+  const std::wstring trash = WineTrash();
+  const std::string marker = TrashMarker(folder);
+  std::vector<std::string> places;
+  for (const std::wstring& name : Names(trash + L"info\\")) {
+    const std::optional<std::string> info = ReadBytes(trash + L"info\\" + name);
+    const std::size_t start = info ? info->find("\nPath=") : std::string::npos;
+    if (start == std::string::npos) continue;
+    const std::size_t end = info->find('\n', start + 1);
+    const std::string path = PercentDecoded(info->substr(start + 6, end == std::string::npos ? end : end - start - 6));
+    const std::size_t at = path.find(marker);
+    if (at != std::string::npos) places.push_back(path.substr(at + 1));
+  }
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+Recycled RecycledFrom(const Folder& folder) {
+  const std::wstring trash = WineTrash();
+  const std::string marker = TrashMarker(folder);
   Recycled found;
   for (const std::wstring& name : Names(trash + L"files\\")) {
     const std::optional<std::string> info = ReadBytes(trash + L"info\\" + name + L".trashinfo");

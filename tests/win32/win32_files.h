@@ -30,6 +30,10 @@ class Folder {
 };
 
 bool MakeFolder(const std::wstring& path);
+// A folder whose path is exactly length UTF-16 units (without a trailing
+// "\"), made in folder with every folder on the way: Japanese names of
+// twenty units, and one to fill up. Empty when it cannot be made.
+std::wstring MakeDeepFolder(const Folder& folder, std::size_t length);
 bool RemoveFile(const std::wstring& path);  // true also when there was none
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 std::optional<std::string> ReadBytes(const std::wstring& path);
@@ -79,6 +83,10 @@ struct Recycled {
   int withoutInfo = 0;
 };
 Recycled RecycledFrom(const Folder& folder);
+// The original places the trash's info files give for the entries from
+// folder (or a folder in it), decoded, from folder's own name on:
+// "tolvane-test-1-2-3/sub/a.txt".
+std::vector<std::string> RecycledPlaces(const Folder& folder);
 
 // UTF-8 for test messages.
 std::string Narrow(const std::wstring& text);

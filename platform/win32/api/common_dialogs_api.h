@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,13 +19,27 @@ struct OpenFileSettings {
   std::uint32_t flags = 0;
   std::vector<std::pair<std::wstring, std::wstring>> filters;  // description, pattern
   int bufferUnits = 0;  // the path buffer in UTF-16 units, NUL included
+  // Tells the user, over the dialog, that the folder typed cannot be shown.
+  std::function<void(WindowHandle dialog, const std::wstring& folder)> refuseFolder;
 };
 
 // The chosen file's full path; nothing when the user cancelled or the
 // dialog failed (a path longer than the buffer among them: never cut).
+// With OFN_ENABLEHOOK, a name typed into the dialog whose full path is
+// MAX_PATH or longer is answered here, not by the dialog, which takes no
+// such path (Wine 8's ends the program): an existing file as typed, a
+// name of no file as the dialog answers one (with the default extension
+// where it has none), a folder refused (refuseFolder), the dialog staying.
 std::optional<std::wstring> AskOpenFileName(WindowHandle owner, const OpenFileSettings& settings);
 
-// The confirmed folder's full path (SHBrowseForFolderW); nothing on cancel
-// or when the folder has no file-system path that fits bufferUnits.
-std::optional<std::wstring> AskFolder(WindowHandle owner, const std::wstring& prompt, unsigned flags,
-                                      int bufferUnits);
+// What the folder chooser gave for the folder the user confirmed.
+struct ChosenFolder {
+  // Its full path, of any length; empty when the folder has none in the
+  // file system.
+  std::wstring path;
+  // What the chooser calls it, to name it to the user.
+  std::wstring name;
+};
+
+// The confirmed folder (SHBrowseForFolderW); nothing on cancel.
+std::optional<ChosenFolder> AskFolder(WindowHandle owner, const std::wstring& prompt, unsigned flags);

@@ -16,6 +16,7 @@
 #include "platform/win32/api/copy_handle_internal.h"
 #include "platform/win32/api/copy_places_internal.h"
 #include "platform/win32/api/copy_temporary_file_internal.h"
+#include "platform/win32/api/system_api.h"
 #include "rules/copy_rules.h"
 
 namespace win32_copy {
@@ -123,11 +124,11 @@ std::uint32_t FileCalls::StreamsToCarry(const std::wstring& path, void* into, st
 }
 
 std::uint32_t FileCalls::CopyStream(const std::wstring& from, const std::wstring& to, const std::wstring& stream) {
-  Handle in(CreateFileW(WithRoomFor(from, stream.size()).append(stream).c_str(), GENERIC_READ,
+  Handle in(CreateFileW(LongPathForm(from, stream.size()).append(stream).c_str(), GENERIC_READ,
                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                         nullptr));
   if (!in.valid()) return GetLastError();
-  Handle out(CreateFileW(WithRoomFor(to, stream.size()).append(stream).c_str(), GENERIC_WRITE, 0, nullptr,
+  Handle out(CreateFileW(LongPathForm(to, stream.size()).append(stream).c_str(), GENERIC_WRITE, 0, nullptr,
                          CREATE_ALWAYS, 0, nullptr));
   if (!out.valid()) return GetLastError();
   char buffer[64 << 10];

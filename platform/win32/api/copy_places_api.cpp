@@ -1,4 +1,4 @@
-// The two ends of the Windows copy, and the path forms they need.
+// The two ends of the Windows copy.
 #include <windows.h>
 
 #include <cstddef>
@@ -62,21 +62,15 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-std::wstring WithRoomFor(const std::wstring& path, std::size_t more) {
-  if (path.size() + more < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
-  const std::wstring full = FullPathOf(path.empty() ? std::wstring(L".\\") : path);
-  if (full.empty()) return path;
-  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
-}
-
-DWORD OpenSource(const std::wstring& path, OpenedSource& source) {
+DWORD OpenSource(const std::wstring& pathAsGiven, OpenedSource& source) {
   // Opening a device can itself do something (raise a modem's lines, wait
   // for a console), so names that reach one are turned away unopened.
-  if (IsDeviceName(SplitPath(path).name)) return ERROR_ACCESS_DENIED;
-  if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] == L'.' && IsSeparator(path[3])) {
+  if (IsDeviceName(SplitPath(pathAsGiven).name)) return ERROR_ACCESS_DENIED;
+  if (pathAsGiven.size() >= 4 && IsSeparator(pathAsGiven[0]) && IsSeparator(pathAsGiven[1]) &&
+      pathAsGiven[2] == L'.' && IsSeparator(pathAsGiven[3])) {
     return ERROR_ACCESS_DENIED;
   }
+  const std::wstring path = LongPathForm(pathAsGiven);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
@@ -94,7 +88,9 @@ DWORD OpenSource(const std::wstring& path, OpenedSource& source) {
 
 DWORD OpenDestinationFolder(const std::wstring& destination, DestinationPlace& place) {
   SplitName split = SplitPath(destination);
-  place.folderPrefix = std::move(split.folder);
+  // The name is judged as given (CheckFileName); the folder takes the form
+  // in which the whole destination opens at any length.
+  place.folderPrefix = LongPathForm(split.folder, split.name.size());
   place.name = std::move(split.name);
   place.folder = Handle(CreateFileW(FolderToOpen(place.folderPrefix).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

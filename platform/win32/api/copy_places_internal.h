@@ -1,6 +1,7 @@
 // The two ends of the Windows copy: the source, opened only when it is a
 // file on a disk, and the destination's folder, held open, with the verdict
-// on what is at the destination's name; and the path forms they need. Part
+// on what is at the destination's name. Paths of any length: each end takes
+// the form a long path needs (LongPathForm, api/system_api.h). Part
 // of the Windows copy (api/copy_*.cpp), not for other callers.
 #pragma once
 
@@ -14,12 +15,6 @@
 #include "rules/copy_rules.h"
 
 namespace win32_copy {
-
-// path, in a form that still works with `more` characters added to it: a
-// destination the system takes may lie within a few characters of MAX_PATH,
-// and a temporary name beside it, or a stream's name after a file's, is
-// longer. Past that limit the "\\?\" form of the full path serves.
-std::wstring WithRoomFor(const std::wstring& path, std::size_t more);
 
 struct OpenedSource {
   Handle handle;

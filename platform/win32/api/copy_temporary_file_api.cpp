@@ -15,6 +15,7 @@
 #include "platform/win32/api/copy_file_api.h"
 #include "platform/win32/api/copy_places_internal.h"
 #include "platform/win32/api/copy_temporary_file_internal.h"
+#include "platform/win32/api/system_api.h"
 #include "rules/copy_rules.h"
 #include "rules/once_in_a_while.h"
 
@@ -64,7 +65,7 @@ std::wstring RandomTempName() { return copy_rules::TempName<wchar_t>(NextRandom(
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::wstring& folderPrefix)
-    : folderPrefix_(WithRoomFor(folderPrefix, kTempNameRoom)) {}
+    : folderPrefix_(LongPathForm(folderPrefix, kTempNameRoom)) {}
 
 TemporaryFile::~TemporaryFile() {
   handle_.Reset();
@@ -127,7 +128,7 @@ void SweepLeftoversNowAndThen(const std::wstring& folderPrefix) {
 
 void SweepLeftovers(const std::wstring& folderPrefixAsGiven) {
   using copy_rules::kTempPrefix, copy_rules::kTempSuffix;
-  const std::wstring folderPrefix = WithRoomFor(folderPrefixAsGiven, kTempNameRoom);
+  const std::wstring folderPrefix = LongPathForm(folderPrefixAsGiven, kTempNameRoom);
   WIN32_FIND_DATAW found{};
   const std::wstring pattern = folderPrefix + std::wstring(kTempPrefix.begin(), kTempPrefix.end()) + L"*" +
                               std::wstring(kTempSuffix.begin(), kTempSuffix.end());

@@ -27,6 +27,9 @@ std::vector<std::wstring> DraggedFiles(IDataObject* data) {
     if (const auto* drop = static_cast<const DROPFILES*>(GlobalLock(medium.hGlobal))) {
       files = DroppedFileNames(drop, GlobalSize(medium.hGlobal));
       GlobalUnlock(medium.hGlobal);
+      // Listed as the user knows them: a name in the "\\?\" form in its
+      // plain form, where that names the same file.
+      for (std::wstring& file : files) file = PlainPathForm(file);
     }
   }
   using Release = void(WINAPI*)(STGMEDIUM*);

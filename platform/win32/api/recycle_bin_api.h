@@ -22,12 +22,20 @@ namespace win32_recycle {
 // place a file was recycled from, and would restore the old file to the
 // hidden name instead of its own.
 //
+// The shell is asked through IFileOperation, which takes a path longer
+// than MAX_PATH where the system has long paths turned on, and
+// SHFileOperationW where that fails with a path shorter than MAX_PATH, or
+// where IFileOperation is not implemented (Wine 8, whose older call takes
+// paths of up to twice MAX_PATH).
+//
 // Returns that second name, for FinishReplacing once the new file is in
-// place; or "" when the Recycle Bin was not used, and the caller replaces
-// the file in one step, keeping nothing: a drive that is not a fixed local
-// one (a network drive or removable disk may have no Recycle Bin, and the
-// shell would then delete the file for good), no hard links there, a name
-// too long for the second name, or the shell kept the file where it was.
+// place, or ""; the caller replaces the file in one step, keeping nothing,
+// where the Recycle Bin was not used: a drive that is not a fixed local one (a
+// network drive or removable disk may have no Recycle Bin, and the shell
+// would then delete the file for good), no hard links there, a name too
+// long for the second name, or the shell kept the file where it was (a
+// long path the shell cannot take among them; the second name may be
+// made by then, and is given back to go with FinishReplacing).
 std::wstring RecycleBeforeReplacing(const std::wstring& newPath, const std::wstring& destination);
 
 // The new file has the destination's name now; its second name goes.

@@ -17,12 +17,41 @@ std::wstring ModuleFileNameWide() {
       path.resize(n);
       return path;
     }
-    if (path.size() >= 32768) return std::wstring();
+    if (path.size() >= static_cast<std::size_t>(kLongestPathBuffer)) return std::wstring();
     path.resize(path.size() * 2);
   }
 }
 
-bool IsRegularFileWide(const std::wstring& path) {
+std::wstring LongPathForm(const std::wstring& path, std::size_t room) {
+  const bool prefixed = path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0;
+  if (path.size() + room < MAX_PATH || prefixed) return path;
+  const std::wstring full = FullPathOf(path.empty() ? std::wstring(L".\\") : path);
+  if (full.empty()) return path;
+  // A device name ("C:\a\NUL") reads as the device's own path.
+  if (full.rfind(L"\\\\.\\", 0) == 0 || full.rfind(L"\\\\?\\", 0) == 0) return full;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::wstring PlainPathForm(const std::wstring& path) {
+  if (path.rfind(L"\\\\?\\", 0) != 0) return path;
+  std::wstring plain;
+  if (path.compare(4, 4, L"UNC\\") == 0) {
+    plain = L"\\\\" + path.substr(8);
+  } else if (path.size() >= 7 && path[5] == L':' && path[6] == L'\\') {
+    plain = path.substr(4);
+  } else {
+    return path;  // a volume by its id, a device: no plain form
+  }
+  // The plain form goes through the system's reading of paths, which drops
+  // trailing dots and spaces, reads "..", and turns device names into
+  // devices; the "\\?\" form is taken as it stands. Only where that reading
+  // changes nothing do both name the same file.
+  return FullPathOf(plain) == plain ? plain : path;
+}
+
+bool IsRegularFileWide(const std::wstring& pathAsGiven) {
+  const std::wstring path = LongPathForm(pathAsGiven);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;

@@ -2,18 +2,35 @@
 // the header rule in CMakeLists.txt.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 // MAX_PATH: a path buffer of the wide API, in UTF-16 units, terminating NUL
-// included.
+// included. Most calls take a longer path only in the "\\?\" form
+// (LongPathForm), and the shell's dialogs and file operations only up to it.
 inline constexpr int kWidePathBuffer = 260;
+// The longest path the system takes in any form, 32,767 UTF-16 units, and
+// its terminating NUL.
+inline constexpr int kLongestPathBuffer = 32768;
+
+// The path in a form every file call takes whatever its length: as it is
+// while it stays below MAX_PATH with `room` more units added to it (a name
+// appended later), else the "\\?\" form of its full path ("\\?\UNC\" for
+// a share), which the system takes as it stands, up to 32,767 units,
+// without asking whether long paths are turned on.
+std::wstring LongPathForm(const std::wstring& path, std::size_t room = 0);
+// The path as the user knows it and the shell takes it: "\\?\C:\a" is
+// "C:\a", "\\?\UNC\server\share" is "\\server\share", where the plain form
+// names the same file. Any other path is given back as it is.
+std::wstring PlainPathForm(const std::wstring& path);
 
 // Full path of the running program's file; empty if the system gives none.
 std::wstring ModuleFileNameWide();
 
 // Whether the path names an existing plain file: not a folder, and not a
 // device (a name such as NUL or COM1 opens the device, wherever it stands).
+// A path of any length.
 bool IsRegularFileWide(const std::wstring& path);
 
 // Limits where the process looks for libraries to the system folder, for
