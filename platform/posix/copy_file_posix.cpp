@@ -3,7 +3,7 @@
 // once complete and, before a replacement, on disk, so a destination is
 // always either as it was or the whole new file, whatever happens on the
 // way (a full disk, an I/O error, a crash). The ends of the copy are in
-// copy_places, moving the bytes in copy_contents, errno in copy_fd.
+// copy_places, moving the bytes in copy_contents, errno in copy_errors.
 #include "platform/posix/copy_file_posix.h"
 
 #include <string>
