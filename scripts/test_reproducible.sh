@@ -7,7 +7,8 @@
 # with its clock a year and more ahead, so that nothing of where, when or
 # by whom a build ran may reach the packages. Both builds make the
 # packages only (no tests, no benchmarks), without ccache, signing or a
-# SOURCE_DATE_EPOCH of the caller's: time comes from the commit.
+# SOURCE_DATE_EPOCH of the caller's: time comes from the commit. What is
+# built is the commit as committed: changes not committed are not in it.
 # A difference is shown with diffoscope where it is installed, else cmp.
 # TOLVANE_REPRODUCIBLE_KEEP=1 keeps the folders for a closer look.
 set -uo pipefail
