@@ -25,8 +25,14 @@ packages=(
   # The Windows build: cross compiler, GoogleTest sources, Wine to run it,
   # the Japanese locale's definition for the code page 932 runs.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine locales
-  # The Windows packages: wixl makes the installer, msiinfo reads it back.
-  wixl msitools
+  # The Windows packages: wixl makes the installer, msiinfo reads it back;
+  # libfaketime gives wixl the build's time, Python writes the zip;
+  # osslsigncode signs them where a key is given, and the tests make a
+  # throw-away key with openssl.
+  wixl msitools faketime python3 osslsigncode openssl
+  # Two builds of one commit compared (scripts/test_reproducible.sh):
+  # diffoscope shows where they differ.
+  diffoscope-minimal
 )
 
 missing=()

@@ -2,7 +2,11 @@
 # Builds Tolvane and runs every test:
 #   1. the Linux build in build/ and the Windows build (MinGW-w64, run under
 #      Wine) in build-win64/, built side by side, one core each, then tested;
-#   2. the sanitizer build in build-asan/ and a short run of each fuzz target.
+#   2. the sanitizer build in build-asan/ and a short run of each fuzz target;
+#   3. beside those, once the builds are done, two more builds of the
+#      packages of this commit, compared byte for byte
+#      (scripts/test_reproducible.sh), at the lowest priority so that they
+#      take only what the tests leave of the cores.
 # The verdict covers every stage.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +29,10 @@ windows_pid=$!
 wait "$linux_pid"; linux_status=$?
 wait "$windows_pid"; windows_status=$?
 
+reproducible_started=$SECONDS
+nice -n 19 bash scripts/test_reproducible.sh >"$logs/reproducible.log" 2>&1 &
+reproducible_pid=$!
+
 echo "===== Linux build and tests ($linux_build) ====="
 cat "$logs/linux-build.log"
 if [ $linux_status -eq 0 ]; then
@@ -45,10 +53,19 @@ bash scripts/test_sanitizers.sh; sanitizer_status=$?
 echo "===== Fuzz targets ====="
 bash scripts/test_fuzz.sh; fuzz_status=$?
 
+echo "===== Reproducible packages ====="
+waited_from=$SECONDS
+wait "$reproducible_pid"; reproducible_status=$?
+cat "$logs/reproducible.log"
+echo "The comparison took $((SECONDS - reproducible_started)) s beside the other stages," \
+  "and $((SECONDS - waited_from)) s after them."
+
 echo "====="
 verdict() { [ "$1" -eq 0 ] && echo passed || echo "FAILED (exit $1)"; }
 echo "Linux:      $(verdict $linux_status)"
 echo "Windows:    $(verdict $windows_status)"
 echo "Sanitizers: $(verdict $sanitizer_status)"
 echo "Fuzzing:    $(verdict $fuzz_status)"
-[ $linux_status -eq 0 ] && [ $windows_status -eq 0 ] && [ $sanitizer_status -eq 0 ] && [ $fuzz_status -eq 0 ]
+echo "Reproducible: $(verdict $reproducible_status)"
+[ $linux_status -eq 0 ] && [ $windows_status -eq 0 ] && [ $sanitizer_status -eq 0 ] && [ $fuzz_status -eq 0 ] &&
+  [ $reproducible_status -eq 0 ]

@@ -2,7 +2,10 @@
 # Builds the Debian package into a throw-away folder and reads it back with
 # dpkg-deb: its control fields, what it depends on, and the files it puts
 # under /usr; man finds its manual page, in Japanese under a Japanese
-# locale; and lintian reports no error and no warning.
+# locale; its copyright file covers what the program holds, and
+# SHA256SUMS beside it matches; and lintian reports no error, no warning
+# and, even among its informational and pedantic tags, nothing about
+# hardening.
 # Usage: deb_test.sh <build dir> <version>
 set -euo pipefail
 build="$1"
@@ -53,6 +56,23 @@ if grep -v -e '^\./usr/' -e '^\./$' "$out/files"; then fail "files outside /usr"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tolvane/copyright >"$out/copyright" 2>/dev/null
 grep -qx 'License: Expat' "$out/copyright" || fail "the package's copyright file names no licence"
 grep -q 'Permission is hereby granted' "$out/copyright" || fail "the package's copyright file lacks the licence's terms"
+# The copyright file speaks of Tolvane alone, which is right while the
+# program links every library of others dynamically (each package brings
+# its own copyright, and dpkg-shlibdeps depends on it): in the linker's map,
+# nothing outside the build tree is pulled from an archive but the C
+# library's and the compiler's own static parts, which their licences'
+# exceptions leave without a notice (glibc's libc_nonshared, GCC's libgcc).
+map="$build/Tolvane.map"
+[ -s "$map" ] || fail "no linker map $map"
+sed -n '/^Archive member included/,/^Discarded input sections/p' "$map" | sed -n 's/^\(\/[^( ]*\.a\)(.*/\1/p' |
+  awk -v tree="$(realpath "$build")/" 'index($0, tree) != 1' | sort -u >"$out/static"
+while read -r archive; do
+  case "$(basename "$archive")" in
+    libc_nonshared.a | libgcc.a | libgcc_eh.a) ;;
+    *) fail "the program links $archive statically, which the copyright file does not cover" ;;
+  esac
+done <"$out/static"
+(cd "$out" && sha256sum --check --strict SHA256SUMS) || fail "SHA256SUMS does not match the package"
 
 # The page man shows for the program, as a user of each language asks: a
 # Japanese locale of the test's own, since man picks the language only
@@ -66,8 +86,10 @@ manual_page() { LOCPATH="$out/locale" LC_ALL="$1" MANPATH="$out/root/usr/share/m
   fail "under a Japanese locale man finds '$(manual_page ja_JP.UTF-8)'"
 
 # Every tag of level warning or above fails; an override the package
-# carries names its reason beside it.
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 ||
+# carries names its reason beside it. A hardening tag fails at any level.
+lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'running with root privileges' "$out/lintian.log")"
+grep ' hardening-' "$out/lintian.log" && fail "lintian finds the program not hardened as Debian builds"
+sed -e '/running with root privileges/d' -e 's/^/lintian: /' "$out/lintian.log"
 
 finish "package $(basename "$deb") checked"

@@ -1,21 +1,22 @@
 #!/bin/bash
 # The Windows packages as a user gets them, under Wine:
 #  - the installer installs silently (msiexec /i /qn) per machine into
-#    Program Files exactly the program, its manuals (one per language)
-#    and the licence, a Start-menu shortcut, a Send to shortcut to the
+#    Program Files exactly the program, its manuals (one per language),
+#    the licence and the third-party notices, a Start-menu shortcut, a Send to shortcut to the
 #    program and an "Apps & features" entry with the version;
 #    the installed program starts and shows its window; a silent uninstall
 #    (/x /qn) removes the files, the folder, the shortcut and the entry;
 #  - the portable zip unpacks into one folder from which the program runs,
 #    wherever that folder is;
-#  - upgrades, with two packages made here from the installer's source
-#    with two versions: the newer over the older leaves one entry, with
-#    the new version, the program and each shortcut once; the older over
-#    the newer, and the same version again, are refused with a message and
-#    change nothing; uninstalling after the upgrade leaves nothing.
+#  - upgrades, with packages made here as the build makes the installer
+#    (pack.cmake), of two versions: the newer over the older leaves one
+#    entry, with the new version, the program and each shortcut once; the
+#    older over the newer, the same package again, and a package of the same
+#    version with other contents are refused and change nothing;
+#    uninstalling after the upgrade leaves nothing.
 # What was installed is checked, never only an exit code: an installer can
 # "succeed" while installing nothing.
-# Usage: install_test.sh <msi> <zip> <version> <win_probe.exe> <artifact folder> <installer source (.wxs.in)>
+# Usage: install_test.sh <msi> <zip> <version> <win_probe.exe> <artifact folder> <pack settings> <pack.cmake>
 source "$(dirname "$0")/wine_desktop.sh"
 
 msi=$1
@@ -23,13 +24,14 @@ zip=$2
 version=$3
 probe_exe=$4
 artifacts=$5
-wxs_source=$6
+pack_settings=$6
+pack_script=$7
 MAIN="Tolvane/1001"
-# What both packages hold: the program, its manuals (one per language) and
-# the licence.
+# What both packages hold: the program, its manuals (one per language), the
+# licence and the third-party notices.
 source "$(dirname "$0")/../../support/manuals.sh"
 mapfile -t manuals < <(manual_names)
-package_files=(Tolvane.exe "${manuals[@]}" LICENSE.txt)
+package_files=(Tolvane.exe "${manuals[@]}" LICENSE.txt THIRD-PARTY-NOTICES.txt)
 
 # Starts the program at Windows path $1, waits for its main window, ends it
 # with Escape as a user would and waits for the process to end.
@@ -45,8 +47,9 @@ runs_and_shows() {
 
 start_wine_desktop
 
-# The zip: one folder named like the zip, holding the program, the manuals
-# and the licence; unpacked into a folder no installer would choose.
+# The zip: one folder named like the zip, holding the program, the manuals,
+# the licence and the notices; unpacked into a folder no installer would
+# choose.
 portable="$e2e_tmp/持ち運び用 フォルダ"
 mkdir -p "$portable"
 (cd "$portable" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
@@ -116,20 +119,25 @@ uninstalls() {
 uninstalls "$msi" uninstall
 
 # --- Upgrades ---
-# Two packages of the same program that differ only in their version, made
-# as the build makes the installer: the version put into the source, then
-# wixl in a folder holding the package's files (the unpacked zip is one).
+# Packages of the same program that differ only in their version, made as
+# the build makes the installer (pack.cmake) from a folder holding the
+# package's files (the unpacked zip is one).
 older=1.93
 newer=1.94
-# package_of VERSION NAME makes $e2e_tmp/NAME.msi.
+# package_of VERSION NAME [FOLDER] makes $e2e_tmp/NAME.msi.
 package_of() {
-  sed "s/@TOLVANE_VERSION@/$1/g" "$wxs_source" >"$e2e_tmp/$2.wxs"
-  (cd "$portable/$folder" && wixl -a x64 -o "$e2e_tmp/$2.msi" "$e2e_tmp/$2.wxs") || fail "wixl made no package of $1"
+  cmake -DSETTINGS="$pack_settings" -DMODE=msi -DVERSION="$1" -DSTAGE="${3:-$portable/$folder}" \
+    -DMSI="$e2e_tmp/$2.msi" -P "$pack_script" >"$artifacts/package_$2.log" 2>&1 || fail "no package of $1: $(cat "$artifacts/package_$2.log")"
 }
 package_of $older older
 package_of $newer newer
-# The same version built again: a package of its own (a new product code).
-package_of $newer rebuilt
+# The same version made again is the same package, its codes and all.
+package_of $newer newer_again
+cmp -s "$e2e_tmp/newer.msi" "$e2e_tmp/newer_again.msi" || fail "two packages of $newer from the same files differ"
+# The same version with other contents: the same product, another package.
+cp -r "$portable/$folder" "$e2e_tmp/changed"
+echo "A line the installed licence does not have." >>"$e2e_tmp/changed/LICENSE.txt"
+package_of $newer rebuilt "$e2e_tmp/changed"
 
 # Each Tolvane entry of "Apps & features" as "key name version", one a line.
 tolvane_entries() {
