@@ -64,6 +64,8 @@ grep -q 'Permission is hereby granted' "$out/copyright" || fail "the package's c
 # exceptions leave without a notice (glibc's libc_nonshared, GCC's libgcc).
 map="$build/Tolvane.map"
 [ -s "$map" ] || fail "no linker map $map"
+# Read rightly, the map names the program's own libraries among the members.
+grep -q '^[^ ]*libtolvane_program\.a(' "$map" || fail "the map $map names no member of libtolvane_program.a"
 sed -n '/^Archive member included/,/^Discarded input sections/p' "$map" | sed -n 's/^\(\/[^( ]*\.a\)(.*/\1/p' |
   awk -v tree="$(realpath "$build")/" 'index($0, tree) != 1' | sort -u >"$out/static"
 while read -r archive; do
