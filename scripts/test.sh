@@ -30,7 +30,7 @@ wait "$linux_pid"; linux_status=$?
 wait "$windows_pid"; windows_status=$?
 
 reproducible_started=$SECONDS
-nice -n 19 bash scripts/test_reproducible.sh >"$logs/reproducible.log" 2>&1 &
+TOLVANE_JOBS=2 nice -n 19 bash scripts/test_reproducible.sh >"$logs/reproducible.log" 2>&1 &
 reproducible_pid=$!
 
 echo "===== Linux build and tests ($linux_build) ====="

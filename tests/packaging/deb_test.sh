@@ -63,15 +63,21 @@ grep -q 'Permission is hereby granted' "$out/copyright" || fail "the package's c
 # library's and the compiler's own static parts, which their licences'
 # exceptions leave without a notice (glibc's libc_nonshared, GCC's libgcc).
 map="$build/Tolvane.map"
-[ -s "$map" ] || fail "no linker map $map"
-sed -n '/^Archive member included/,/^Discarded input sections/p' "$map" | sed -n 's/^\(\/[^( ]*\.a\)(.*/\1/p' |
-  awk -v tree="$(realpath "$build")/" 'index($0, tree) != 1' | sort -u >"$out/static"
-while read -r archive; do
-  case "$(basename "$archive")" in
-    libc_nonshared.a | libgcc.a | libgcc_eh.a) ;;
-    *) fail "the program links $archive statically, which the copyright file does not cover" ;;
-  esac
-done <"$out/static"
+if [ ! -s "$map" ]; then
+  fail "no linker map $map"
+# Read rightly, the map names the program's own libraries among the members.
+elif ! grep -q '^[^ ]*libtolvane_program\.a(' "$map"; then
+  fail "the map $map names no member of libtolvane_program.a"
+else
+  sed -n '/^Archive member included/,/^Discarded input sections/p' "$map" | sed -n 's/^\(\/[^( ]*\.a\)(.*/\1/p' |
+    awk -v tree="$(realpath "$build")/" 'index($0, tree) != 1' | sort -u >"$out/static"
+  while read -r archive; do
+    case "$(basename "$archive")" in
+      libc_nonshared.a | libgcc.a | libgcc_eh.a) ;;
+      *) fail "the program links $archive statically, which the copyright file does not cover" ;;
+    esac
+  done <"$out/static"
+fi
 (cd "$out" && sha256sum --check --strict SHA256SUMS) || fail "SHA256SUMS does not match the package"
 
 # The page man shows for the program, as a user of each language asks: a
