@@ -42,7 +42,10 @@ class WindowSystem {
   // Creates the dialog's window and controls from the template, disables the
   // owner (if any), delivers WM_INITDIALOG, shows the window and runs a modal
   // loop until EndModalLoop. Destroys the window, enables and activates the
-  // owner again and returns the result; -1 when the window cannot be created.
+  // owner again and returns the result given to EndModalLoop. A loop that
+  // stops without one (the program is made to quit, the system destroys the
+  // window) gives IDCANCEL: an end the dialog did not choose is its cancel,
+  // as the system's close is. -1 when the window cannot be created.
   // A dialog that hides itself (ShowWindow with SW_HIDE) while it handles
   // WM_INITDIALOG is not shown: its loop runs all the same, its owner stays
   // disabled, and it appears when it shows itself.

@@ -128,8 +128,9 @@ class CDialog : public CWnd {
   const MessageMapBase& GetMessageMap() const override;
   static const MessageMap<CDialog> messageMap;
 
-  // Runs the dialog modally: the value given to EndDialog, or -1 when the
-  // dialog cannot be created.
+  // Runs the dialog modally: the value given to EndDialog; IDCANCEL when
+  // its loop stopped without one (WindowSystem::RunModalDialog); -1 when
+  // the dialog cannot be created.
   int DoModal();
   void EndDialog(int result);
 

@@ -98,7 +98,7 @@ int DialogWindow::RunModalLoop() {
     loop_ = nullptr;
   }
   hide();
-  return result_;
+  return ended_ ? result_ : IDCANCEL;
 }
 
 void DialogWindow::EndModalLoop(int result) {

@@ -35,7 +35,9 @@ class DialogWindow : public QDialog {
 
   void FocusFirstTabStop();
   // Shows the window and runs its loop until EndModalLoop; the result given
-  // there. A dialog ended before it was shown is never shown.
+  // there, IDCANCEL when the loop stopped without one (the toolkit ends
+  // every loop when the program is made to quit). A dialog ended before it
+  // was shown is never shown.
   int RunModalLoop();
   void EndModalLoop(int result);
 

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
-#include <atomic>
-#include <thread>
 
 #include "app/copy_progress_dlg.h"
 #include "probe_dialog.h"
@@ -109,39 +107,6 @@ TEST_F(CopyProgressWindowTest, ClosingTheMainDialogDuringACopyCancelsItAndThenEn
   EXPECT_EQ(result, IDCANCEL);
   ASSERT_EQ(copy.Calls().size(), 1u);
   EXPECT_EQ(copy.Calls()[0].result, ERROR_REQUEST_ABORTED);
-}
-
-// Counts posted messages, which must come in the order posted.
-class PostCounter : public CDialog {
- public:
-  PostCounter() : CDialog(IDD_ABOUTBOX) {}
-  const MessageMapBase& GetMessageMap() const override { return messageMap; }
-  static const MessageMap<PostCounter> messageMap;
-  void OnPost(UINT wParam, LPARAM /*lParam*/) {
-    EXPECT_EQ(std::this_thread::get_id(), windowThread);
-    EXPECT_EQ(wParam, received);
-    if (++received == 1000) EndDialog(IDOK);
-  }
-  std::thread::id windowThread = std::this_thread::get_id();
-  UINT received = 0;
-};
-const MessageMap<PostCounter> PostCounter::messageMap{
-    &CDialog::messageMap,
-    OnMessageEntry(WM_APP + 7, &PostCounter::OnPost),
-};
-
-// Posts from other threads arrive in order, on the window's thread, and none
-// reaches a window that has gone.
-TEST_F(CopyProgressWindowTest, PostsFromAnotherThreadArriveInOrderOnTheWindowsThread) {
-  PostCounter counter;
-  RunModal(counter, [&](DialogWindow&) {
-    std::thread poster([&] {
-      for (UINT i = 0; i < 1000; ++i) EXPECT_TRUE(counter.PostMessage(WM_APP + 7, i));
-    });
-    poster.join();
-  });
-  EXPECT_EQ(counter.received, 1000u);
-  EXPECT_FALSE(counter.PostMessage(WM_APP + 7, 0));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Files from a file manager dropped on the main window, and files named on
-// the command line, in real windows.
+// the command line, in real windows. That no drop is taken while a box
+// keeps the window disabled is the window-system contract's
+// (tests/window_contract/).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -105,40 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"OfferedOnlyToMove", {"a.txt"}, IDC_FILE_LIST, false, Qt::MoveAction},
                       DropCase{"OfferedOnlyAsALink", {"a.txt"}, IDC_FILE_LIST, false, Qt::LinkAction}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
-
-struct BoxCase {
-  const char* name;
-  bool owned;  // the box disables the main dialog; the overwrite question does not
-};
-
-class DropWhileABoxIsUpTest : public QtBackendTest, public ::testing::WithParamInterface<BoxCase> {};
-
-TEST_P(DropWhileABoxIsUpTest, FilesAreTakenOnlyWhileTheMainDialogIsUsable) {
-  const bool owned = GetParam().owned;
-  TempDir tmp;
-  WriteFile(tmp / "a.txt", "a");
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString((tmp / "a.txt").string()))});
-  ProbeMainDlg dlg;
-  App().m_pMainWnd = &dlg;
-  RunModal(dlg, [&](DialogWindow& window) {
-    WhenUp([&] {
-      QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(window.windowHandle(), &enter);
-      EXPECT_EQ(enter.isAccepted(), !owned);
-      QDropEvent drop(QPoint(3, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(window.windowHandle(), &drop);
-      // Answered once the drop's files had their turn.
-      WhenUp([] { QTest::keyClick(FindVisible<QMessageBox>(), Qt::Key_Return); });
-    });
-    ws.MessageBox(owned ? &dlg : nullptr, "text", "Tolvane", MB_OK);
-    EXPECT_EQ(dlg.List(IDC_FILE_LIST).GetCount(), owned ? 0 : 1);
-  });
-}
-
-INSTANTIATE_TEST_SUITE_P(Boxes, DropWhileABoxIsUpTest,
-                         ::testing::Values(BoxCase{"Owned", true}, BoxCase{"Unowned", false}),
-                         [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 using StartFilesTest = QtBackendTest;
 

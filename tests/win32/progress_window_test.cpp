@@ -1,6 +1,7 @@
-// The Win32 backend's posted messages, timers, hidden modal dialogs,
-// progress bars and close requests under Wine; and the copy's progress
-// window (template 103) over the real main dialog.
+// The Win32 backend's hidden modal dialogs, progress bars and close requests
+// under Wine, and the copy's progress window (template 103) over the real
+// main dialog. Posted messages and timers, which every window system must
+// handle alike, are the window-system contract's (tests/window_contract/).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -64,71 +65,6 @@ const MessageMap<ProbeDlg> ProbeDlg::messageMap{
 };
 
 class Win32Backend : public Win32MainDialog {};
-
-TEST_F(Win32Backend, PostsFromAnotherThreadArriveInOrderAlsoInANestedBoxAndNotAfterTheWindowIsGone) {
-  constexpr UINT kCount = 300;
-  constexpr UINT kLate = 100000;
-  ProbeDlg probe(IDD_COPY_PROGRESS, nullptr);
-  EXPECT_FALSE(ws.PostMessage(probe, kProbe, 0, 0)) << "no window yet";
-  std::vector<UINT> received;
-  std::atomic<std::size_t> count{0};
-  std::atomic<bool> allPosted{true};
-  std::thread poster;
-  probe.onInit = [&](ProbeDlg& dlg) {
-    poster = std::thread([&] {
-      for (UINT i = 0; i < kCount; ++i) {
-        if (!ws.PostMessage(dlg, kProbe, i, static_cast<LPARAM>(i) * 3)) allPosted = false;
-      }
-    });
-  };
-  probe.onPosted = [&](ProbeDlg& dlg, UINT wParam, LPARAM lParam) {
-    EXPECT_EQ(lParam, static_cast<LPARAM>(wParam) * 3);
-    received.push_back(wParam);
-    ++count;
-    if (wParam != 0) return;
-    // The rest come through the box's loop while it is up.
-    dlg.MessageBox(CString("box"));
-    EXPECT_EQ(received.size(), kCount);
-    dlg.PostMessage(kProbe, kLate);
-    dlg.EndDialog(IDOK);
-  };
-  std::thread driver([&] {
-    WindowHandle window = WaitForWindow(Utf8(u8"コピー中"));
-    ASSERT_NE(window, nullptr);
-    WindowHandle box = WaitForOwnedDialog(window);
-    ASSERT_NE(box, nullptr);
-    WaitUntil([&] { return count == kCount; });
-    PostCommand(box, IDOK);
-  });
-  EXPECT_EQ(probe.DoModal(), IDOK);
-  driver.join();
-  poster.join();
-  EXPECT_TRUE(allPosted);
-  std::vector<UINT> expected;
-  for (UINT i = 0; i < kCount; ++i) expected.push_back(i);
-  // The late one went with the window.
-  EXPECT_EQ(received, expected);
-  EXPECT_FALSE(ws.PostMessage(probe, kProbe, 0, 0)) << "the window is gone";
-}
-
-TEST_F(Win32Backend, ATimerTicksWithItsIdUntilKilled) {
-  ProbeDlg probe(IDD_COPY_PROGRESS, nullptr);
-  std::vector<UINT> ticks;
-  probe.onInit = [](ProbeDlg& dlg) { dlg.SetTimer(7, 20); };
-  probe.onTimer = [&](ProbeDlg& dlg, UINT id) {
-    ticks.push_back(id);
-    if (id == 7 && ticks.size() == 3) {
-      dlg.KillTimer(7);
-      dlg.SetTimer(9, 150);
-    } else if (id == 9) {
-      dlg.EndDialog(IDOK);
-    }
-  };
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(probe.DoModal(), IDOK);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-  EXPECT_EQ(ticks, (std::vector<UINT>{7, 7, 7, 9}));
-}
 
 // An outer dialog opens the probe over itself; the probe hides itself as it
 // starts, and the test's other thread tells it what to do next.

@@ -81,8 +81,9 @@ class QtDriver final : public WindowDriver {
   void PressCloseBox(CDialog& dialog) override { Window(dialog).close(); }
   void RequestClose(CDialog& dialog) override { Window(dialog).close(); }
 
-  // As a file manager drags: the drag enters the window, moves over it,
-  // and is dropped where the window said it would take it, or leaves.
+  // As a file manager drags: the drag enters the window, moves over it, and
+  // is dropped there, also where the window said it would not take it (a
+  // source may drop all the same).
   bool DropFiles(CDialog& dialog, const std::vector<CString>& paths) override {
     QWindow* window = Window(dialog).windowHandle();
     QMimeData data;
@@ -95,14 +96,9 @@ class QtDriver final : public WindowDriver {
     QCoreApplication::sendEvent(window, &enter);
     QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &move);
-    if (!enter.isAccepted() || !move.isAccepted()) {
-      QDragLeaveEvent leave;
-      QCoreApplication::sendEvent(window, &leave);
-      return false;
-    }
     QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
-    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    return enter.isAccepted() && move.isAccepted() && drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
   }
 
   void ConfirmNextBox(std::function<void()> whileUp) override {

@@ -21,7 +21,9 @@ struct DropRequest {
 };
 
 // A drag from a source that lets its files be copied or moved, over the
-// middle of the window, with the left button down.
+// middle of the window, with the left button down, and dropped there, also
+// where the target said it would not take it (a source may drop all the
+// same).
 bool DropNow(HWND window, const std::vector<std::wstring>& files) {
   auto* target = static_cast<IDropTarget*>(GetPropW(window, kDropTargetProperty));
   if (target == nullptr) return false;
@@ -34,12 +36,8 @@ bool DropNow(HWND window, const std::vector<std::wstring>& files) {
   bool copy = target->DragEnter(&data, MK_LBUTTON, at, &effect) == S_OK && effect == DROPEFFECT_COPY;
   effect = kOffered;
   copy = target->DragOver(MK_LBUTTON, at, &effect) == S_OK && effect == DROPEFFECT_COPY && copy;
-  if (!copy) {
-    target->DragLeave();
-    return false;
-  }
   effect = kOffered;
-  return target->Drop(&data, 0, at, &effect) == S_OK && effect == DROPEFFECT_COPY;
+  return target->Drop(&data, 0, at, &effect) == S_OK && effect == DROPEFFECT_COPY && copy;
 }
 
 LRESULT CALLBACK OnSentMessage(int code, WPARAM wParam, LPARAM lParam) {

@@ -181,8 +181,8 @@ TEST_P(WindowContract, ATimerTicksWithItsIdUntilKilledAlsoFromItsOwnHandler) {
   const int result = User().Run(dlg, [&] { EXPECT_TRUE(User().WaitFor([&] { return dlg.Ticks().size() >= 4; })); });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dlg.Ticks(), (std::vector<UINT>{7, 7, 7, 9}));
-  // 3 x 20 + 150 ms, less the 5 % a coarse timer may come early.
-  EXPECT_GE(lastTick - started, 190);
+  // 3 x 20 + 150 ms, less the 5 % a coarse timer (Qt's) may come early.
+  EXPECT_GE(lastTick - started, (3 * 20 + 150) * 95 / 100);
 }
 
 // Setting a running timer's id again starts it afresh with the new

@@ -48,8 +48,9 @@ class WindowDriver {
   // The desktop asks to close the window, whether it is enabled or not
   // (the panel's window list, the end of the session).
   virtual void RequestClose(CDialog& dialog) = 0;
-  // Files dragged from a file manager and dropped on the dialog. True when
-  // the window took them: its answer to the drag, and at the drop.
+  // Files dragged from a file manager and dropped on the dialog, also when
+  // it answered the drag that it would not take them. True when it took
+  // them: its answer to the drag, and at the drop.
   virtual bool DropFiles(CDialog& dialog, const std::vector<CString>& paths) = 0;
   // The next message box that opens is confirmed (OK) once whileUp, run
   // while it is up, is done.
