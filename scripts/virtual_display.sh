@@ -120,11 +120,7 @@ virtual_display_start() {
   virtual_display_pids=("$xvfb")
   $wm || return 0
   # If the window manager cannot start, it ends at once: no need to wait it out.
-  if [ -n "$wm_config" ]; then
-    "${detach[@]}" openbox --sm-disable --config-file "$wm_config" </dev/null >>"$log" 2>&1 &
-  else
-    "${detach[@]}" openbox --sm-disable </dev/null >>"$log" 2>&1 &
-  fi
+  "${detach[@]}" openbox --sm-disable ${wm_config:+--config-file "$wm_config"} </dev/null >>"$log" 2>&1 &
   wm_pid=$!
   virtual_display_wait 10 virtual_display_wm_up_or_gone "$wm_pid" || true
   if ! virtual_display_managed; then
