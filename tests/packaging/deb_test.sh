@@ -66,8 +66,8 @@ map="$build/Tolvane.map"
 if [ ! -s "$map" ]; then
   fail "no linker map $map"
 # Read rightly, the map names the program's own libraries among the members.
-elif ! grep -q '^[^ ]*libtolvane_program\.a(' "$map"; then
-  fail "the map $map names no member of libtolvane_program.a"
+elif ! grep -q '^[^ ]*libtolvane_app\.a(' "$map"; then
+  fail "the map $map names no member of libtolvane_app.a"
 else
   sed -n '/^Archive member included/,/^Discarded input sections/p' "$map" | sed -n 's/^\(\/[^( ]*\.a\)(.*/\1/p' |
     awk -v tree="$(realpath "$build")/" 'index($0, tree) != 1' | sort -u >"$out/static"
