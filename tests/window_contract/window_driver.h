@@ -59,9 +59,9 @@ class WindowDriver {
   // The system ends the dialog's modal loop without a result, as it does
   // when the program is made to quit.
   virtual void StopLoop(CDialog& dialog) = 0;
-  // Makes the window of template something the system cannot create;
-  // false, with the reason, for a system that creates every window it is
-  // given.
+  // Changes dialogTemplate, or the system, so that the next window made of
+  // it cannot be created; false, with the reason, for a system that creates
+  // every window it is given.
   virtual bool RefuseWindow(DialogTemplate& dialogTemplate, std::string& whyNot) = 0;
 
   // Lets the system run (the loop takes messages, timers fire) until
