@@ -357,10 +357,12 @@ void ScriptedWindowSystem::CloseRequest(CDialog& dialog) { dialog.SendMessage(WM
 void ScriptedWindowSystem::StopLoop(CDialog& dialog) { Window(dialog).loopStopped = true; }
 
 bool ScriptedWindowSystem::DropFiles(CDialog& dialog, const std::vector<CString>& paths) {
-  auto* target = dynamic_cast<CDropTarget*>(&dialog);
-  if (target == nullptr || !IsOpen(dialog) || !Enabled(&dialog) || paths.empty()) return false;
-  if (!std::all_of(paths.begin(), paths.end(), [](const CString& path) { return IsListableFile(path); })) return false;
-  target->OnDropFiles(paths);
+  // The framework decides, as for every window system, and hands the files
+  // over once the messages before them are delivered.
+  if (!IsOpen(dialog)) return false;
+  std::optional<std::vector<CString>> files = FilesOfDrop(dialog, {paths.begin(), paths.end()});
+  if (!files) return false;
+  HandFilesToDialog(dialog, std::move(*files));
   return true;
 }
 void ScriptedWindowSystem::EndSession(CDialog& dialog) { dialog.SendMessage(WM_QUERYENDSESSION); }

@@ -134,8 +134,9 @@ class ScriptedWindowSystem : public WindowSystem {
   // and touches nothing.
   void RefuseNextWindow() { refuseNextWindow_ = true; }
   // Files dragged from a file manager and dropped on the dialog, in that
-  // order. True when the dialog took them: it is a drop target, enabled,
-  // and every file can be listed. The dialog gets them at once.
+  // order. True when the dialog took them, as the framework decides
+  // (FilesOfDrop); the dialog gets them with the next posted messages
+  // delivered.
   bool DropFiles(CDialog& dialog, const std::vector<CString>& paths);
   // The test's clock: milliseconds that AdvanceTime let pass.
   long long Now() const { return now_; }
