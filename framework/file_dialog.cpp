@@ -54,7 +54,7 @@ bool IsValidText(const CString& text) {
   return true;
 }
 
-// Boxes show the paths of the old limit whole, as they always have.
+// Boxes show a path within the old limit of Windows paths whole.
 constexpr std::size_t kWholeInBox = 259;
 // Of a longer one, about this many characters of its beginning stay.
 constexpr std::size_t kBeginningInBox = 60;

@@ -128,7 +128,7 @@ TEST(PathForBox, KeepsTheBeginningAndTheNameOfALongPath) {
       for (const std::string& line : lines) shown += line;
       EXPECT_EQ(shown, c.shown);
       if (c.shown == c.path) {
-        EXPECT_EQ(lines.size(), 1u) << "a path of the old limit is shown as ever";
+        EXPECT_EQ(lines.size(), 1u) << "a path within the old limit is shown in one line";
         continue;
       }
       // A box breaks no line of a path by itself: the lines of a shortened

@@ -167,7 +167,7 @@ std::wstring RecycleBeforeReplacing(const std::wstring& newPath, const std::wstr
   SendToRecycleBin(full);
   if (Exists(full)) {
     // The shell kept it (refused, could not take the path, or asked nobody
-    // and did nothing): it is replaced in one step as before. While the
+    // and did nothing): it is replaced in one step. While the
     // new file is open without sharing its deletion, none of its names can
     // go: the second name then goes once it is in place.
     return DeleteFileW(secondName.c_str()) ? L"" : secondName;

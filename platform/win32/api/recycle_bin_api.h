@@ -29,7 +29,7 @@ namespace win32_recycle {
 // paths of up to twice MAX_PATH).
 //
 // Returns that second name, for FinishReplacing once the new file is in
-// place, or ""; the caller replaces the file in one step as before where
+// place, or ""; the caller replaces the file in one step where
 // the Recycle Bin was not used: a drive that is not a fixed local one (a
 // network drive or removable disk may have no Recycle Bin, and the shell
 // would then delete the file for good), no hard links there, a name too
