@@ -54,14 +54,40 @@ bool IsValidText(const CString& text) {
   return true;
 }
 
-// Boxes show the paths of the old limit whole, as they always have.
+// Boxes show a path within the old limit of Windows paths whole.
 constexpr std::size_t kWholeInBox = 259;
 // Of a longer one, about this many characters of its beginning stay.
 constexpr std::size_t kBeginningInBox = 60;
 
+// A box breaks its lines at blanks only, and a path has none: a long one
+// would make the box wider than the screen. Its lines end after a folder's
+// separator from half this many characters on, and at this many anyway.
+constexpr std::size_t kLineInBox = 64;
+
 CString Ellipsis() {
   // In a code page without it, three dots say the same.
   return CString(Utf8ToCodePageExact(reinterpret_cast<const char*>(u8"…"), ActiveCodePage()).value_or("..."));
+}
+
+std::string InLines(const std::string& bytes, const CodePage& codePage, std::string_view separators) {
+  std::string lines;
+  std::size_t line = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t length = codePage.CharLength(bytes, pos);
+    if (line == kLineInBox) {
+      lines += '\n';
+      line = 0;
+    }
+    lines.append(bytes, pos, length);
+    ++line;
+    const bool separator = length == 1 && separators.find(bytes[pos]) != std::string_view::npos;
+    pos += length;
+    if (separator && line >= kLineInBox / 2 && pos < bytes.size()) {
+      lines += '\n';
+      line = 0;
+    }
+  }
+  return lines;
 }
 
 }  // namespace
@@ -101,7 +127,8 @@ CString PathForBox(const CString& path) {
   const std::size_t endFrom = roomForLastFolder && beginningTo < lastFolderFrom ? lastFolderFrom : nameFrom;
   if (beginningTo >= endFrom) return path;
   const auto at = [&](std::size_t index) { return index < starts.size() ? starts[index] : bytes.size(); };
-  return CString(bytes.substr(0, at(beginningTo))) + Ellipsis() + CString(bytes.substr(at(endFrom)));
+  const std::string shortened = bytes.substr(0, at(beginningTo)) + Ellipsis().bytes() + bytes.substr(at(endFrom));
+  return CString(InLines(shortened, codePage, separators));
 }
 
 CString FolderRefusalText(const CString& folder) {

@@ -71,5 +71,7 @@ CString FolderRefusalText(const CString& folder);
 
 // A path as a box shows it: whole up to 259 characters, the old limit of
 // Windows paths; a longer one keeps its beginning and its last folder and
-// name, with "…" for the folders between. The file's name is never cut.
+// name, with "…" for the folders between, in lines of at most 64
+// characters, ended after a separator where one comes. The file's name is
+// never left out.
 CString PathForBox(const CString& path);

@@ -32,6 +32,34 @@ std::string MakeDeepFolder(const fs::path& root, std::size_t length) {
   return path;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+// Characters of UTF-8 text.
+std::size_t Characters(const std::string& utf8) {
+  std::size_t count = 0;
+  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// The bytes of the first characters of UTF-8 text.
+std::size_t LeadingBytes(const std::string& utf8, std::size_t characters) {
+  std::size_t pos = 0;
+  for (std::size_t seen = 0; pos < utf8.size(); ++pos) {
+    if ((static_cast<unsigned char>(utf8[pos]) & 0xC0) != 0x80 && seen++ == characters) break;
+  }
+  return pos;
+}
+
 using LongPaths = MainDialogFixture;
 
 TEST_F(LongPaths, ASourceAsDeepAsTheSystemTakesIsListedAndCopiedIntoAFolderJustAsDeep) {
@@ -95,7 +123,22 @@ TEST(PathForBox, KeepsTheBeginningAndTheNameOfALongPath) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.label) + " in " + codePage.charset());
       const CString path(Utf8ToCodePage(c.path, codePage));
-      EXPECT_EQ(CodePageToUtf8(PathForBox(path).bytes(), codePage), c.shown);
+      const std::vector<std::string> lines = Lines(CodePageToUtf8(PathForBox(path).bytes(), codePage));
+      std::string shown;
+      for (const std::string& line : lines) shown += line;
+      EXPECT_EQ(shown, c.shown);
+      if (c.shown == c.path) {
+        EXPECT_EQ(lines.size(), 1u) << "a path within the old limit is shown in one line";
+        continue;
+      }
+      // A box breaks no line of a path by itself: the lines of a shortened
+      // one are short, and end after a separator where one comes in time.
+      for (const std::string& line : lines) {
+        EXPECT_LE(Characters(line), 64u) << line;
+        // From the 32nd character on, a separator ends the line.
+        const std::size_t separator = line.find(kSeparator, LeadingBytes(line, 31));
+        EXPECT_TRUE(separator == std::string::npos || separator + 1 == line.size()) << line;
+      }
     }
   }
 }
@@ -108,7 +151,8 @@ TEST(PathForBox, ShortensFromThe260thCharacterOn) {
   path += std::string(259 - path.size(), 'n');
   EXPECT_EQ(PathForBox(CString(path)), CString(path));
   // Five folders of the beginning stay, within its 60 characters.
-  const std::string shown = PathForBox(CString(path + "n")).bytes();
+  std::string shown;
+  for (const std::string& line : Lines(PathForBox(CString(path + "n")).bytes())) shown += line;
   EXPECT_EQ(shown.find(reinterpret_cast<const char*>(u8"…")), root.size() + 50) << shown;
 }
 

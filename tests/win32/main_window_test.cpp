@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "framework/file_dialog.h"
 #include "framework/resources.h"
+#include "framework/services.h"
 #include "platform/win32/dialog_template_win32.h"
 #include "res/resource.h"
 #include "tests/support/temp_dir.h"
@@ -151,9 +153,22 @@ std::string JapanesePath(int characters) {
   return path;
 }
 
+// Folders of Japanese names ("c:\表表…\表…"), the whole path units UTF-16
+// units long: three times as many bytes of UTF-8.
+std::string JapaneseFolder(int units) {
+  std::string path = "c:";
+  int length = 2;
+  for (; length + 10 + 2 <= units; length += 10) {
+    path += "\\";
+    for (int i = 0; i < 9; ++i) path += Utf8(u8"表");
+  }
+  path += "\\";
+  for (++length; length < units; ++length) path += Utf8(u8"表");
+  return path;
+}
+
 TEST_F(Win32MainDialog, PathBuffersCountUtf16UnitsAndALongerPathIsRefusedWhole) {
-  // 100 Japanese characters: 300 bytes of UTF-8, but 104 units of the wide
-  // API's 260, so the path fits.
+  // 100 Japanese characters: 300 bytes of UTF-8, but 104 units.
   const std::string fits = JapanesePath(100) + ".txt";
   Run([&](WindowHandle main) {
     WindowHandle files = DialogItem(main, IDC_FILE_LIST);
@@ -161,20 +176,27 @@ TEST_F(Win32MainDialog, PathBuffersCountUtf16UnitsAndALongerPathIsRefusedWhole) 
     EXPECT_EQ(ListTextsOf(files), std::vector<std::string>{fits});
     ListSelectItem(DialogItem(main, IDC_EXT_LIST), 0);
 
-    // A folder of 260 units leaves no room for the NUL: refused, no run.
-    ws.chosenFolder = CString(JapanesePath(257));
+    // A folder of 32,768 units leaves no room for the NUL in the longest
+    // path Windows takes: named in a box over the main dialog, no run.
+    const CString tooLong(JapaneseFolder(32768));
+    ws.chosenFolder = tooLong;
     Click(DialogItem(main, IDC_CONVERT));
-    EXPECT_EQ(WaitForOwnedDialog(main, nullptr, 500), nullptr);
+    WindowHandle box = WaitForOwnedDialog(main);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(HasStaticText(box, FolderRefusalText(tooLong).bytes()));
+    PostCommand(box, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return IsEnabledWindow(main); }));
     EXPECT_EQ(ListCountOf(files), 1);
 
-    // 259 units fit: the run starts (and its copy into the missing folder
-    // fails without a word), and the list is emptied.
-    ws.chosenFolder = CString(JapanesePath(256));
+    // 32,767 units fit: the run starts (and its copy into the missing
+    // folder fails without a word), and the list is emptied.
+    ws.chosenFolder = CString(JapaneseFolder(32767));
     ListSelectItem(DialogItem(main, IDC_EXT_LIST), 0);
     Click(DialogItem(main, IDC_CONVERT));
     EXPECT_TRUE(WaitUntil([&] { return ListCountOf(files) == 0; }));
   });
-  EXPECT_EQ(dlg.m_strDestDir, CString(JapanesePath(256)));
+  EXPECT_EQ(dlg.m_strDestDir, CString(JapaneseFolder(32767)));
+  EXPECT_EQ(PathBufferUnits(CString(JapaneseFolder(32767))), 32767);
 }
 
 TEST_F(Win32MainDialog, TheWarningIsOwnedByTheMainDialogAndCaptionedWithTheProgramName) {

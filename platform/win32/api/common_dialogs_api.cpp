@@ -166,6 +166,13 @@ std::wstring NameOf(const ShellNames& shell, PCIDLIST_ABSOLUTE item, SIGDN kind)
   return text;
 }
 
+// Whether the name is a folder's own name in its parent, which joins a
+// path: not a drive ("C:\") or a place named by a class id ("::{…}"), as
+// the computer, the documents folder and Wine's "/" are.
+bool IsPlainName(const std::wstring& name) {
+  return !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos;
+}
+
 // The path the shell gives for the item, where it is the item's own: it
 // ends with the item's own name. Wine 8's shell cuts a path at 259 units
 // and calls that a success, in both calls; the cut path names another
@@ -176,10 +183,13 @@ std::wstring ShellPath(const ShellNames& shell, PCIDLIST_ABSOLUTE item, const st
                                       : shell.pathOf(item, path.data());
   if (!found) return std::wstring();
   path.resize(std::wcslen(path.c_str()));
-  if (path.empty() || ownName.empty() || path == ownName) return path;
-  const std::size_t ownStart = path.size() - ownName.size();
-  const bool endsWithOwnName = path.size() > ownName.size() && IsSeparator(path[ownStart - 1]) &&
-                               path.compare(ownStart, ownName.size(), ownName) == 0;
+  if (path.empty() || !IsPlainName(ownName)) return path;
+  std::size_t end = path.size();
+  while (end > 0 && IsSeparator(path[end - 1])) --end;
+  if (end < ownName.size() + 1) return std::wstring();
+  const std::size_t ownStart = end - ownName.size();
+  const bool endsWithOwnName =
+      IsSeparator(path[ownStart - 1]) && path.compare(ownStart, ownName.size(), ownName) == 0;
   return endsWithOwnName ? path : std::wstring();
 }
 
@@ -208,11 +218,11 @@ std::vector<BYTE> CopyOf(PCIDLIST_ABSOLUTE item) {
   return std::vector<BYTE>(bytes, bytes + at + sizeof(USHORT));
 }
 
-// The folder's full file-system path, of any length; empty when it has
-// none. Where the shell cannot give the path whole, it is the path of the
-// nearest folder above whose path it gives, and the names the folders
-// below have there, joined.
-std::wstring FileSystemPath(const ShellNames& shell, PCIDLIST_ABSOLUTE item) {
+// The folder's full file-system path as the shell names it, of any
+// length; empty when it has none. Where the shell cannot give the path
+// whole, it is the path of the nearest folder above whose path it gives,
+// and the names the folders below have there, joined (joined is then set).
+std::wstring ShellNamedPath(const ShellNames& shell, PCIDLIST_ABSOLUTE item, bool& joined) {
   std::vector<BYTE> ids = CopyOf(item);
   std::vector<std::wstring> below;
   for (;;) {
@@ -220,26 +230,39 @@ std::wstring FileSystemPath(const ShellNames& shell, PCIDLIST_ABSOLUTE item) {
     const std::wstring ownName = NameOf(shell, at, SIGDN_PARENTRELATIVEPARSING);
     std::wstring path = ShellPath(shell, at, ownName);
     if (!path.empty()) {
-      if (below.empty()) return path;
+      joined = !below.empty();
       for (auto name = below.rbegin(); name != below.rend(); ++name) {
         if (!IsSeparator(path.back())) path += L'\\';
         path += *name;
       }
-      const DWORD attributes = GetFileAttributesW(LongPathForm(path).c_str());
-      const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-      return folder ? path : std::wstring();
+      return path;
     }
-    // Only a plain name joins a path: a place outside the file system is
-    // named by a class id ("::{…}").
-    if (ownName.empty() || ownName.find_first_of(L"\\/:") != std::wstring::npos) return std::wstring();
+    if (!IsPlainName(ownName)) return std::wstring();
     below.push_back(ownName);
     if (!ToParent(ids)) return std::wstring();
   }
 }
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(LongPathForm(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
+std::wstring FolderPath(const void* itemIdList) {
+  const ShellNames shell;
+  if (itemIdList == nullptr || shell.pathOf == nullptr || shell.free == nullptr) return std::wstring();
+  bool joined = false;
+  const std::wstring path = ShellNamedPath(shell, static_cast<PCIDLIST_ABSOLUTE>(itemIdList), joined);
+  // A path of the shell's own names whole; a joined one only for a
+  // folder that is there.
+  return !joined || IsFolder(path) ? path : std::wstring();
+}
+
 std::optional<ChosenFolder> AskFolder(WindowHandle owner, const std::wstring& prompt, unsigned flags) {
+  // Written by the chooser, and never read: a deep folder's is its path
+  // cut short.
   std::wstring displayName(MAX_PATH, L'\0');
   BROWSEINFOW info{};
   info.hwndOwner = owner;
@@ -256,9 +279,15 @@ std::optional<ChosenFolder> AskFolder(WindowHandle owner, const std::wstring& pr
   PIDLIST_ABSOLUTE item = browse(&info);
   if (item == nullptr) return std::nullopt;
   ChosenFolder chosen;
-  chosen.path = FileSystemPath(shell, item);
+  chosen.path = FolderPath(item);
+  if (chosen.path.empty()) {
+    // Named by its whole path where it has one (the chooser's own display
+    // name of a deep folder is its path cut short), else as the shell
+    // shows it ("My Computer").
+    bool joined = false;
+    chosen.name = ShellNamedPath(shell, item, joined);
+    if (chosen.name.empty()) chosen.name = NameOf(shell, item, SIGDN_NORMALDISPLAY);
+  }
   shell.free(item);
-  displayName.resize(displayName.find(L'\0'));
-  chosen.name = displayName;
   return chosen;
 }

@@ -34,12 +34,20 @@ std::optional<std::wstring> AskOpenFileName(WindowHandle owner, const OpenFileSe
 
 // What the folder chooser gave for the folder the user confirmed.
 struct ChosenFolder {
-  // Its full path, of any length; empty when the folder has none in the
-  // file system.
+  // Its full path, of any length (FolderPath); empty when the folder has
+  // none in the file system.
   std::wstring path;
-  // What the chooser calls it, to name it to the user.
+  // For a folder without a path: its name for the user (its whole path
+  // where the folder is gone, as the shell shows it otherwise).
   std::wstring name;
 };
+
+// The full file-system path of the folder the shell names by the item
+// identifier list (an ITEMIDLIST), of any length; empty when it has none.
+// Where the shell gives the path cut short, the path of the nearest folder
+// above that it gives whole, with the names of the folders below, where
+// that folder is there.
+std::wstring FolderPath(const void* itemIdList);
 
 // The confirmed folder (SHBrowseForFolderW); nothing on cancel.
 std::optional<ChosenFolder> AskFolder(WindowHandle owner, const std::wstring& prompt, unsigned flags);

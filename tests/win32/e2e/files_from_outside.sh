@@ -65,11 +65,7 @@ target="$WINEPREFIX/drive_c/dest"
 mkdir "$target"
 cp "$src/c.txt" "$target/報告書.doc"
 select_preset 1
-press_button $CONVERT
-await chooser "$CHOOSER"
-probe choose-folder "$CHOOSER" 'C:\dest' || fail "the chooser did not take C:\dest"
-click_control "$CHOOSER" 1
-await_gone "$chooser" "$CHOOSER"
+convert_into_folder 'C:\dest'
 await question "$QUESTION"
 expect_drag "copy copy" "$(windows_path "$src/c.txt")"
 expect_list "${listed[@]}" "$(windows_path "$src/c.txt")"

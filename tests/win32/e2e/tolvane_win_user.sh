@@ -102,16 +102,19 @@ type_extension() {
   type_text "$1"
 }
 
-# "変換して保存" with the folder $1 chosen; $2 names a screenshot of the chooser.
-convert_into() {
+# "変換して保存" with the folder whose Windows path is $1 chosen; $2 names
+# a screenshot of the chooser.
+convert_into_folder() {
   local chooser
   press_button $CONVERT
   await chooser "$CHOOSER"
-  probe choose-folder "$CHOOSER" "$(windows_path "$1")" || fail "the chooser did not take $1"
+  probe choose-folder "$CHOOSER" "$1" || fail "the chooser did not take $1"
   [ -n "${2:-}" ] && screenshot "$2"
   click_control "$CHOOSER" 1
   await_gone "$chooser" "$CHOOSER"
 }
+# The same with the folder $1 of this system.
+convert_into() { convert_into_folder "$(windows_path "$1")" "${2:-}"; }
 
 # Waits for the box $1, checks its text is $2, photographs it as $4 when
 # given, answers it with the keys $3 and waits for it to go.
