@@ -51,7 +51,7 @@ TEST(UserInterfaceLanguages, EveryTagOfTheUsersListInItsOrder) {
     const std::vector<std::string> tags = UserInterfaceLanguages(UserWith(row.list));
     const std::string first = row.tags.front();
     EXPECT_EQ(tags, row.tags) << first << " first";
-    EXPECT_EQ(LanguageForUser(tags).code, row.speaks) << first << " first";
+    EXPECT_EQ(std::string(LanguageForUser(tags).code), std::string(row.speaks)) << first << " first";
   }
 }
 
