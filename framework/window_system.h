@@ -113,9 +113,17 @@ class WindowSystem {
   virtual void ProgressSetRange(CWnd& bar, int lower, int upper) = 0;
   virtual void ProgressSetPos(CWnd& bar, int position) = 0;
 
-  // Window text of a control (edit box) or a dialog (caption).
-  virtual CString GetWindowText(const CWnd& window) const = 0;
+  // Window text of a control (edit box) or a dialog (caption); nothing
+  // when it holds characters the active code page cannot hold (only where
+  // the system ignores the UTF-8 manifest). It only reads: whether and when
+  // the user hears of such a text is the caller's to decide.
+  virtual std::optional<CString> GetWindowText(const CWnd& window) const = 0;
   virtual void SetWindowText(CWnd& window, const CString& text) = 0;
+  // Tells the user, in a box that owner owns, that the window's text cannot
+  // be used and why: the text GetWindowText gave nothing for, shown as the
+  // user typed it. Needed only by a backend whose GetWindowText can give
+  // nothing.
+  virtual void RefuseWindowText(CWnd* /*owner*/, const CWnd& /*window*/) {}
 
   // A modal message box; owner nullptr leaves all the program's windows enabled.
   virtual int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) = 0;

@@ -1,5 +1,6 @@
 #include "framework/wnd.h"
 
+#include <optional>
 #include <utility>
 
 #include "framework/resources.h"
@@ -62,7 +63,7 @@ bool CWnd::IsIconic() const { return Ws().IsIconic(*this); }
 bool CWnd::IsWindowEnabled() const { return Ws().IsWindowEnabled(*this); }
 void CWnd::GetClientRect(CRect* rect) const { *rect = Ws().GetClientRect(*this); }
 void CWnd::SetIcon(HICON icon, bool bigIcon) { Ws().SetIcon(*this, bigIcon ? ICON_BIG : ICON_SMALL, icon); }
-CString CWnd::GetWindowText() const { return Ws().GetWindowText(*this); }
+CString CWnd::GetWindowText() const { return Ws().GetWindowText(*this).value_or(CString()); }
 void CWnd::SetWindowText(const CString& text) { Ws().SetWindowText(*this, text); }
 
 CMenu* CWnd::GetSystemMenu(bool /*revert*/) {
@@ -215,11 +216,20 @@ bool CPaintDC::DrawIcon(int x, int y, HICON icon) { return Ws().DrawIcon(*window
 void DDX_Text(CDataExchange* pDX, int id, CString& value) {
   CWnd* control = pDX->m_pDlgWnd->GetDlgItem(id);
   if (control == nullptr) return;
-  if (pDX->m_bSaveAndValidate) {
-    value = control->GetWindowText();
-  } else if (control->GetWindowText() != value) {
-    control->SetWindowText(value);
+  const std::optional<CString> text = Ws().GetWindowText(*control);
+  if (!pDX->m_bSaveAndValidate) {
+    // A text the code page cannot hold is simply replaced.
+    if (text != value) control->SetWindowText(value);
+    return;
   }
+  if (text) {
+    value = *text;
+    return;
+  }
+  // Typed characters the code page cannot hold: the text is refused rather
+  // than taken with "?" in their place, and the user is told why.
+  Ws().RefuseWindowText(pDX->m_pDlgWnd, *control);
+  value = CString();
 }
 
 int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) {

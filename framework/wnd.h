@@ -77,6 +77,7 @@ class CWnd : public CCmdTarget {
   void SetIcon(HICON icon, bool bigIcon);
   // The window's system menu, or nullptr when it has none.
   CMenu* GetSystemMenu(bool revert);
+  // Empty when the text holds characters the active code page cannot hold.
   CString GetWindowText() const;
   void SetWindowText(const CString& text);
 
@@ -204,6 +205,9 @@ class CPaintDC {
   WPARAM handle_;
 };
 
+// Loading puts value into the control; saving takes the control's text
+// into value, or, for a text the code page cannot hold, tells the user it
+// is refused and empties value.
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
 
 // A message box with the given owner, which may be nullptr: an ownerless box

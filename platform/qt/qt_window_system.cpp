@@ -201,7 +201,8 @@ std::optional<CString> QtWindowSystem::ListGetText(const CWnd& list, int index) 
   return ListItemText(*widget->item(index));
 }
 
-CString QtWindowSystem::GetWindowText(const CWnd& window) const {
+// The toolkit's text is Unicode and the code page UTF-8: every text fits.
+std::optional<CString> QtWindowSystem::GetWindowText(const CWnd& window) const {
   const QWidget* widget = WidgetOf(&window);
   return widget ? WidgetText(*widget) : CString();
 }

@@ -45,7 +45,7 @@ class QtWindowSystem : public WindowSystem {
   int ListGetCurSel(const CWnd& list) const override;
   int ListSetCurSel(CWnd& list, int index) override;
   std::optional<CString> ListGetText(const CWnd& list, int index) const override;
-  CString GetWindowText(const CWnd& window) const override;
+  std::optional<CString> GetWindowText(const CWnd& window) const override;
   void SetWindowText(CWnd& window, const CString& text) override;
   int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
   std::optional<CString> GetOpenFileName(CWnd* owner, const OpenFileRequest& request) override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/win_app.h"
 #include "framework/wnd.h"
 #include "platform/win32/common_dialogs_win32.h"
 #include "platform/win32/dialog_binding.h"
@@ -227,15 +226,14 @@ void Win32WindowSystem::ProgressSetPos(CWnd& bar, int position) {
   if (WindowHandle handle = HandleOf(&bar)) ProgressPosition(handle, position);
 }
 
-CString Win32WindowSystem::GetWindowText(const CWnd& window) const {
+std::optional<CString> Win32WindowSystem::GetWindowText(const CWnd& window) const {
   WindowHandle handle = HandleOf(&window);
   if (handle == nullptr) return CString();
-  const std::wstring text = WindowText(handle);
-  if (std::optional<CString> bytes = FromWide(text)) return *bytes;
-  // Typed characters the code page cannot hold: the text is refused, and
-  // the user told.
-  RefuseUnrepresentableName(HandleOf(window.GetParent() ? window.GetParent() : AfxGetMainWnd()), text);
-  return CString();
+  return FromWide(WindowText(handle));
+}
+
+void Win32WindowSystem::RefuseWindowText(CWnd* owner, const CWnd& window) {
+  if (WindowHandle handle = HandleOf(&window)) RefuseUnrepresentableName(HandleOf(owner), WindowText(handle));
 }
 
 void Win32WindowSystem::SetWindowText(CWnd& window, const CString& text) {

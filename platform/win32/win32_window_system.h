@@ -54,8 +54,9 @@ class Win32WindowSystem : public WindowSystem, private HelpKeyListener {
   std::optional<CString> ListGetText(const CWnd& list, int index) const override;
   void ProgressSetRange(CWnd& bar, int lower, int upper) override;
   void ProgressSetPos(CWnd& bar, int position) override;
-  CString GetWindowText(const CWnd& window) const override;
+  std::optional<CString> GetWindowText(const CWnd& window) const override;
   void SetWindowText(CWnd& window, const CString& text) override;
+  void RefuseWindowText(CWnd* owner, const CWnd& window) override;
   int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
   std::optional<CString> GetOpenFileName(CWnd* owner, const OpenFileRequest& request) override;
   std::optional<CString> BrowseForFolder(CWnd* owner, const FolderRequest& request) override;

@@ -83,6 +83,45 @@ TEST_F(ConvertCommand, TextTypedJustBeforeTheClickCounts) {
   EXPECT_EQ(dlg.m_strExtInput, CString("doc"));
 }
 
+// Characters the code page cannot hold, typed where the system ignores the
+// UTF-8 manifest: loading the field replaces them without a word; the
+// convert command's save refuses them in a box over the main dialog, then
+// goes on as for an empty box. Nothing goes on under a name full of "?".
+TEST_F(ConvertCommand, ATextTheCodePageCannotHoldIsRefusedOnSaveAndReplacedOnLoad) {
+  AddFile("/data/a.txt");
+  dlg.m_strExtInput = "doc";
+  ws.TypeOutsideCodePage(dlg, IDC_EXT_EDIT);
+  dlg.UpdateData(false);
+  EXPECT_TRUE(ws.messageBoxes.empty());
+  EXPECT_EQ(ws.Control(dlg, IDC_EXT_EDIT).text, CString("doc"));
+  EXPECT_FALSE(ws.Control(dlg, IDC_EXT_EDIT).textOutsideCodePage);
+
+  for (const char* preset : {static_cast<const char*>(nullptr), ".txt"}) {
+    SCOPED_TRACE(preset ? preset : "no preset");
+    ws.messageBoxes.clear();
+    ws.Paint(dlg);
+    if (preset) SelectPreset(preset);
+    ws.TypeOutsideCodePage(dlg, IDC_EXT_EDIT);
+    ws.Click(dlg, IDC_CONVERT);  // the chooser, if asked, is cancelled
+    ASSERT_GE(ws.messageBoxes.size(), 1u);
+    const auto& refusal = ws.messageBoxes[0];
+    EXPECT_EQ(refusal.text, LoadText(AFX_IDS_NAME_NOT_IN_CODE_PAGE));
+    EXPECT_EQ(refusal.caption, CString("Tolvane"));
+    EXPECT_EQ(refusal.type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(refusal.owner, &dlg);
+    EXPECT_FALSE(refusal.ownerEnabled);
+    EXPECT_TRUE(dlg.m_strExtInput.IsEmpty());
+    if (preset) {
+      EXPECT_EQ(ws.messageBoxes.size(), 1u);
+      EXPECT_EQ(ws.folderDialogs.size(), 1u);
+    } else {
+      EXPECT_EQ(ws.MessageBoxTexts(),
+                (std::vector<CString>{LoadText(AFX_IDS_NAME_NOT_IN_CODE_PAGE), SelectExtensionOrFileText()}));
+      EXPECT_TRUE(ws.folderDialogs.empty());
+    }
+  }
+}
+
 TEST_F(ConvertCommand, ARepaintBetweenSelectingAndClickingLosesThePreset) {
   AddFile("/data/a.txt");
   SelectPreset(".txt");

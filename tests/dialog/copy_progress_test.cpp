@@ -11,10 +11,9 @@
 #include "app/convert_texts.h"
 #include "app/copy_progress_dlg.h"
 #include "convert/copy_progress_texts.h"
-#include "framework/resources.h"
-#include "res/program_resources.h"
 #include "tests/support/held_copy.h"
 #include "tests/support/main_dialog_fixture.h"
+#include "tests/support/scoped_language.h"
 
 namespace {
 
@@ -315,15 +314,12 @@ TEST(CopyProgressTexts, SizesAtEveryUnitsEdgeInEachLanguage) {
       {~std::uint64_t{0}, u8"17179869184.00 GB", u8"17179869184.00 GB"},
   };
   for (const char* code : {"ja", "en"}) {
-    const ProgramResources language(*FindLanguage(code));
-    AfxSetResources(&language);
+    const ScopedLanguage language(*FindLanguage(code));
     for (const auto& row : rows) {
       EXPECT_EQ(ByteCountText(row.bytes), CString(std::string(code) == "ja" ? row.ja : row.en))
           << code << ": " << row.bytes << " bytes";
     }
   }
-  static const ProgramResources japanese(*FindLanguage("ja"));
-  AfxSetResources(&japanese);
 }
 
 TEST(CopyProgressTexts, FiguresInThePrograms_Words) {

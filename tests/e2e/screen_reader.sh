@@ -5,6 +5,7 @@
 #    role, its name and the text it is labelled by;
 #  - the focus where the window starts, and back on its control after the
 #    warning, the open-file dialog and the progress window;
+#  - the toolkit's own open-file dialog in the program's language;
 #  - the texts of the warning the main window owns and of the overwrite
 #    question, which has no owner;
 #  - the progress window while a copy held back by a slow disk runs: its bar
@@ -23,13 +24,13 @@ case ${4:-ja} in
     FILES=変換ファイル EXTENSION=拡張子 CUSTOM=指定 SELECT=ファイル選択 CONVERT=変換して保存 REMOVE=取り消し EXIT=終了
     REMOVE_ALL=全て取り消し WARNING=拡張子またはファイルを選択してください。 QUESTION_CAPTION=上書き
     QUESTION="すでにファイルlarge.docがディレクトリ内に存在します。"$'\n'" 上書きしますか？"
-    PROGRESS_CAPTION=コピー中 TIME_LEFT='残り時間: .+'
+    PROGRESS_CAPTION=コピー中 TIME_LEFT='残り時間: .+' OPEN_CAPTION=開く FILE_NAME_LABEL='ファイル名.*'
     ;;
   en)
     FILES="Files to convert" EXTENSION=Extension CUSTOM=Custom SELECT="Select File" CONVERT="Convert and Save"
     REMOVE=Remove EXIT=Exit REMOVE_ALL="Remove All" WARNING="Please select an extension or a file."
     QUESTION_CAPTION=Overwrite QUESTION="The file large.doc already exists in the folder."$'\n''Do you want to replace it\?'
-    PROGRESS_CAPTION=Copying TIME_LEFT='Time left: .+'
+    PROGRESS_CAPTION=Copying TIME_LEFT='Time left: .+' OPEN_CAPTION=Open FILE_NAME_LABEL='File name:'
     ;;
 esac
 
@@ -61,7 +62,13 @@ press Return
 wait_for 10 gone "$box" || fail "the warning did not close on Enter"
 back_at_main
 a11y focus Tolvane "push button|$CONVERT||" >/dev/null || fail "the focus did not come back to $CONVERT"
-add_file "$src/large.bin"
+# The toolkit's own open-file dialog speaks the program's language too: its
+# labels are the toolkit's translation, which stays loaded for the whole run.
+press_button select
+a11y texts "$OPEN_CAPTION" "$FILE_NAME_LABEL" >"$artifacts/open_file_dialog.txt" ||
+  fail "the open-file dialog's labels are not in the program's language"
+fill_name_and_confirm "$OPEN_TITLE" "$src/large.bin"
+back_at_main
 a11y focus Tolvane "push button|$SELECT||" >/dev/null || fail "the focus did not come back to $SELECT"
 select_preset 1
 convert_into "$dest"

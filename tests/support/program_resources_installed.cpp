@@ -4,6 +4,7 @@
 // are written in.
 #include "framework/resources.h"
 #include "res/program_resources.h"
+#include "tests/support/scoped_language.h"
 
 namespace {
 
@@ -15,3 +16,7 @@ struct ProgramResourcesInstalled {
 const ProgramResourcesInstalled installed;
 
 }  // namespace
+
+ScopedLanguage::ScopedLanguage(const Language& language) : resources_(language) { AfxSetResources(&resources_); }
+
+ScopedLanguage::~ScopedLanguage() { AfxSetResources(&installed.resources); }

@@ -6,6 +6,7 @@
 
 #include "framework/drop_target.h"
 #include "framework/file_dialog.h"
+#include "framework/texts.h"
 #include "framework/win_app.h"
 
 ScriptedWindowSystem::ScriptedWindowSystem() { AfxSetWindowSystem(this); }
@@ -155,7 +156,17 @@ void ScriptedWindowSystem::Select(CDialog& dialog, int listId, int index) {
   ListSetCurSel(*dialog.GetDlgItem(listId), index);
 }
 
-void ScriptedWindowSystem::Type(CDialog& dialog, int editId, const CString& text) { Control(dialog, editId).text = text; }
+void ScriptedWindowSystem::Type(CDialog& dialog, int editId, const CString& text) {
+  ControlModel& edit = Control(dialog, editId);
+  edit.text = text;
+  edit.textOutsideCodePage = false;
+}
+
+void ScriptedWindowSystem::TypeOutsideCodePage(CDialog& dialog, int editId) {
+  ControlModel& edit = Control(dialog, editId);
+  edit.text = CString();
+  edit.textOutsideCodePage = true;
+}
 
 void ScriptedWindowSystem::Focus(CDialog& dialog, int id) { Window(dialog).focusId = id; }
 
@@ -303,17 +314,25 @@ std::optional<CString> ScriptedWindowSystem::ListGetText(const CWnd& list, int i
   return model.items[static_cast<std::size_t>(index)];
 }
 
-CString ScriptedWindowSystem::GetWindowText(const CWnd& window) const {
+std::optional<CString> ScriptedWindowSystem::GetWindowText(const CWnd& window) const {
   if (window.GetParent() == nullptr) return const_cast<ScriptedWindowSystem&>(*this).Window(window).caption;
-  return ControlOf(window).text;
+  const ControlModel& control = ControlOf(window);
+  if (control.textOutsideCodePage) return std::nullopt;
+  return control.text;
 }
 
 void ScriptedWindowSystem::SetWindowText(CWnd& window, const CString& text) {
   if (window.GetParent() == nullptr) {
     Window(window).caption = text;
   } else {
-    ControlOf(window).text = text;
+    ControlModel& control = ControlOf(window);
+    control.text = text;
+    control.textOutsideCodePage = false;
   }
+}
+
+void ScriptedWindowSystem::RefuseWindowText(CWnd* owner, const CWnd& /*window*/) {
+  MessageBox(owner, LoadText(AFX_IDS_NAME_NOT_IN_CODE_PAGE), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // One request to the user: the owner is disabled while it is up, the call is

@@ -26,6 +26,8 @@ class ScriptedWindowSystem : public WindowSystem {
     std::vector<CString> items;  // list boxes
     int curSel = LB_ERR;
     CString text;  // edit boxes, buttons, statics
+    // Typed characters the active code page cannot hold, in place of text.
+    bool textOutsideCodePage = false;
     int rangeLower = 0;  // progress bars
     int rangeUpper = 100;
     int position = 0;
@@ -156,6 +158,9 @@ class ScriptedWindowSystem : public WindowSystem {
   void Restore(CDialog& dialog);   // paints, as the window comes back
   void Select(CDialog& dialog, int listId, int index);
   void Type(CDialog& dialog, int editId, const CString& text);
+  // Types characters the active code page cannot hold (possible only where
+  // the system ignores the UTF-8 manifest).
+  void TypeOutsideCodePage(CDialog& dialog, int editId);
   void Focus(CDialog& dialog, int id);
   // Clicks the focused push button, else the template's default push
   // button; sends IDOK when there is neither.
@@ -202,8 +207,11 @@ class ScriptedWindowSystem : public WindowSystem {
   int ListGetCurSel(const CWnd& list) const override;
   int ListSetCurSel(CWnd& list, int index) override;
   std::optional<CString> ListGetText(const CWnd& list, int index) const override;
-  CString GetWindowText(const CWnd& window) const override;
+  std::optional<CString> GetWindowText(const CWnd& window) const override;
   void SetWindowText(CWnd& window, const CString& text) override;
+  // The refusal is a box as Windows shows it, its text without the typed
+  // name, which no text in the code page can hold.
+  void RefuseWindowText(CWnd* owner, const CWnd& window) override;
   int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
   std::optional<CString> GetOpenFileName(CWnd* owner, const OpenFileRequest& request) override;
   std::optional<CString> BrowseForFolder(CWnd* owner, const FolderRequest& request) override;

@@ -1,7 +1,9 @@
 // The program's languages: every table holds every text, with the same
 // named places; the Japanese one holds the program's first texts; a
-// language's own layout moves controls and nothing else; and the user's
-// interface languages pick the language the program speaks.
+// language's own layout moves controls and nothing else, and keeps them
+// arranged as the Japanese window does; each language's dialogs have its
+// font; and the user's interface languages pick the language the program
+// speaks.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -139,6 +141,72 @@ TEST(LanguageTables, EveryLanguageKeepsEveryDialogsControls) {
         EXPECT_EQ(mine->items[i].style, theirs->items[i].style);
         EXPECT_EQ(mine->items[i].text[0] == u8'\0', theirs->items[i].text[0] == u8'\0') << "dialog " << id << " item " << i;
       }
+    }
+  }
+}
+
+// Where two controls stand to each other: whether one lies wholly above
+// the other, wholly to its left, or neither.
+std::string Arrangement(const DialogItemTemplate& a, const DialogItemTemplate& b) {
+  std::string where;
+  if (a.y + a.cy <= b.y) where += "above ";
+  if (b.y + b.cy <= a.y) where += "below ";
+  if (a.x + a.cx <= b.x) where += "left of ";
+  if (b.x + b.cx <= a.x) where += "right of ";
+  return where.empty() ? "beside" : where;
+}
+
+std::string Named(const DialogItemTemplate& item, std::size_t index) {
+  return "#" + std::to_string(index) + " " + Printable(item.text);
+}
+
+// A layout gives the controls room, never other places among each other:
+// every two controls of each dialog stand to each other as in the Japanese
+// window (the buttons in the same column order, each label over its
+// control), so the window reads as the manual and the Japanese one show it.
+TEST(LanguageTables, EveryLayoutKeepsTheJapaneseWindowsArrangement) {
+  const ProgramResources first(Japanese());
+  for (const Language* language : AllLanguages()) {
+    const ProgramResources resources(*language);
+    for (const UINT id : {IDD_ABOUTBOX, IDD_MAIN, IDD_COPY_PROGRESS}) {
+      const DialogTemplate& mine = *resources.DialogTemplateById(id);
+      const DialogTemplate& theirs = *first.DialogTemplateById(id);
+      ASSERT_EQ(mine.items.size(), theirs.items.size());
+      for (std::size_t i = 0; i < mine.items.size(); ++i) {
+        for (std::size_t j = i + 1; j < mine.items.size(); ++j) {
+          EXPECT_EQ(Arrangement(mine.items[i], mine.items[j]), Arrangement(theirs.items[i], theirs.items[j]))
+              << language->code << ", dialog " << id << ": " << Named(mine.items[i], i) << " and "
+              << Named(mine.items[j], j);
+        }
+      }
+    }
+  }
+}
+
+// The dialogs' font in each language, as the built templates carry it.
+// English takes the face English Windows gives its own dialogs: in the
+// Japanese face "\" is drawn as "¥", which a path in an English window
+// must not show.
+TEST(LanguageTables, EachLanguagesDialogsAreInItsOwnFont) {
+  const struct {
+    const char* code;
+    const char8_t* face;
+    int pointSize;
+  } rows[] = {
+      {"ja", u8"ＭＳ Ｐゴシック", 9},
+      {"en", u8"MS Shell Dlg", 8},
+  };
+  for (const auto& row : rows) {
+    const Language* language = FindLanguage(row.code);
+    ASSERT_NE(language, nullptr) << row.code;
+    const ProgramResources resources(*language);
+    for (const UINT id : {IDD_ABOUTBOX, IDD_MAIN, IDD_COPY_PROGRESS}) {
+      const DialogTemplate& t = *resources.DialogTemplateById(id);
+      EXPECT_EQ(Printable(t.fontFace), Printable(row.face)) << row.code << ", dialog " << id;
+      EXPECT_EQ(t.pointSize, row.pointSize) << row.code << ", dialog " << id;
+      EXPECT_EQ(t.weight, 0) << row.code << ", dialog " << id;
+      EXPECT_FALSE(t.italic) << row.code << ", dialog " << id;
+      EXPECT_EQ(t.charset, 1) << row.code << ", dialog " << id << " (DEFAULT_CHARSET)";
     }
   }
 }

@@ -3,8 +3,10 @@
 // manifest and runs under a Japanese locale, so Wine gives it 932.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/win32/api/text_api.h"
 #include "platform/win32/code_page_win32.h"
@@ -115,6 +117,59 @@ TEST_F(CodePage932Dialog, ATypedExtensionTheCodePageCannotHoldIsRefusedWithAMess
     EXPECT_TRUE(WaitUntil([&] { return IsEnabledWindow(main); }));
   });
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
+// The main dialog, with a message that loads its field into the edit box
+// (UpdateData(false)), as the framework does when a dialog starts.
+class LoadingMainDlg : public CMainDlg {
+ public:
+  static constexpr UINT kLoad = WM_APP + 50;
+  const MessageMapBase& GetMessageMap() const override { return messageMap; }
+  static const MessageMap<LoadingMainDlg> messageMap;
+  std::atomic<bool> loaded{false};
+
+ private:
+  void OnLoad(UINT /*wParam*/, LPARAM /*lParam*/) {
+    UpdateData(false);
+    loaded = true;
+  }
+};
+
+const MessageMap<LoadingMainDlg> LoadingMainDlg::messageMap{
+    &CMainDlg::messageMap,
+    OnMessageEntry(LoadingMainDlg::kLoad, &LoadingMainDlg::OnLoad),
+};
+
+// Reading the edit box asks the user nothing: a load over a text the code
+// page cannot hold puts the field's text in its place without a box. Only
+// a save refuses such a text with a box (the test above).
+TEST_F(CodePage932Dialog, LoadingTheFieldOverATextTheCodePageCannotHoldShowsNoBox) {
+  LoadingMainDlg loading;
+  std::atomic<bool> done{false};
+  std::thread driver([&] {
+    if (WindowHandle main = WaitForWindow("Tolvane")) {
+      WindowHandle edit = DialogItem(main, IDC_EXT_EDIT);
+      SetTextOf(edit, Utf8(u8"한"));
+      loading.PostMessage(LoadingMainDlg::kLoad);
+      EXPECT_TRUE(WaitUntil([&] {
+        if (loading.loaded) return true;
+        // A box of the load's, answered so that the load can end.
+        if (WindowHandle box = WaitForOwnedDialog(main, nullptr, 0)) {
+          ADD_FAILURE() << "a box opened while the field was loaded";
+          PostCommand(box, IDOK);
+        }
+        return false;
+      })) << "the load did not end";
+      EXPECT_EQ(TextOf(edit), "");
+    } else {
+      ADD_FAILURE() << "the main dialog did not open";
+    }
+    CloseEverything([&] { return done.load(); });
+  });
+  app.m_pMainWnd = &loading;
+  loading.DoModal();
+  done = true;
+  driver.join();
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
-// The in-memory template's control texts, as the dialog manager reads them.
+// The in-memory template as the dialog manager reads it: the control
+// texts, and the dialog font's fields.
 #include "platform/win32/dialog_template_win32.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "framework/dialog_template.h"
+#include "platform/win32/api/text_api.h"
+#include "res/language.h"
+#include "res/program_resources.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -49,6 +55,83 @@ TEST(DialogTemplateWin32, AControlTextNeverTurnsIntoAResourceNumber) {
         << (c.text ? reinterpret_cast<const char *>(c.text) : "(null)");
   }
   EXPECT_EQ(TitleOf(ControlClass::kButton, u8"\uFFFFOK", 0, 0), (std::vector<std::uint16_t>{0xFFFD, 'O', 'K', 0}));
+}
+
+// The dialog font as the dialog manager reads it from a template, by the
+// documented layouts: after the header, the menu, the class and the
+// caption, the point size; in an extended template (DLGTEMPLATEEX) the
+// weight, a byte that says italic and a byte of charset; then the face.
+struct FontFields {
+  int pointSize = 0;
+  int weight = 0;
+  int italic = 0;
+  int charset = 0;
+  std::u16string face;
+  friend bool operator==(const FontFields &, const FontFields &) = default;
+};
+
+void PrintTo(const FontFields &f, std::ostream *out) {
+  *out << f.pointSize << " pt, weight " << f.weight << ", italic " << f.italic << ", charset " << f.charset
+       << ", face of " << f.face.size() << " units";
+}
+
+FontFields FontFieldsOf(const std::vector<std::uint16_t> &units) {
+  std::size_t at = 0;
+  const auto skipNameOrOrdinal = [&] {
+    if (units.at(at) == 0xFFFF) {
+      at += 2;
+    } else {
+      while (units.at(at++) != 0) {
+      }
+    }
+  };
+  const bool extended = units.at(1) == 0xFFFF;
+  // version, signature, help id, extended style, style; or style, extended style
+  at = extended ? 8 : 4;
+  at += 5;  // item count, x, y, cx, cy
+  skipNameOrOrdinal();  // menu
+  skipNameOrOrdinal();  // window class
+  while (units.at(at++) != 0) {
+  }  // caption
+  FontFields font;
+  font.pointSize = units.at(at++);
+  if (extended) {
+    font.weight = units.at(at++);
+    const std::uint16_t italicAndCharset = units.at(at++);
+    font.italic = italicAndCharset & 0xFF;  // the first byte in memory
+    font.charset = italicAndCharset >> 8;
+  }
+  for (std::uint16_t unit; (unit = units.at(at++)) != 0;) font.face += static_cast<char16_t>(unit);
+  return font;
+}
+
+std::u16string Utf16(const char8_t *text) {
+  std::u16string out;
+  for (const wchar_t c : MultiByteToWideLossy(65001, reinterpret_cast<const char *>(text))) out += static_cast<char16_t>(c);
+  return out;
+}
+
+// Each of the program's dialogs, in each language, carries the font its
+// data declares, every field in its own place: a plain template has size
+// and face only, an extended one also its weight, italic and charset.
+TEST(DialogTemplateWin32, TheFontReadsBackAsDeclaredInEveryDialogAndLanguage) {
+  for (const Language *language : AllLanguages()) {
+    const ProgramResources resources(*language);
+    for (const UINT id : {IDD_MAIN, IDD_ABOUTBOX, IDD_COPY_PROGRESS}) {
+      const DialogTemplate &t = *resources.DialogTemplateById(id);
+      ASSERT_TRUE(t.style & DS_SETFONT);
+      FontFields declared{t.pointSize, 0, 0, 0, Utf16(t.fontFace)};
+      if (t.extended) {
+        declared.weight = t.weight;
+        declared.italic = t.italic ? 1 : 0;
+        declared.charset = t.charset;
+      }
+      EXPECT_EQ(FontFieldsOf(BuildDialogTemplate(t)), declared) << language->code << ", dialog " << id;
+    }
+  }
+  // The same with every field set apart from the others.
+  const DialogTemplate apart{100, true, 0, u8"", 0, 0, 100, 50, WS_POPUP | DS_SETFONT, 0, u8"Face", 11, 700, true, 128, {}};
+  EXPECT_EQ(FontFieldsOf(BuildDialogTemplate(apart)), (FontFields{11, 700, 1, 128, u"Face"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Win32 backend against the real dialog manager, under Wine: the
-// controls of templates 102 and 100, the system menu, painting, commands,
-// boxes and the common dialogs.
+// controls of templates 102 and 100, the font of each language, the system
+// menu, painting, commands, boxes and the common dialogs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +13,9 @@
 #include "framework/resources.h"
 #include "framework/services.h"
 #include "platform/win32/dialog_template_win32.h"
+#include "res/language.h"
 #include "res/resource.h"
+#include "tests/support/scoped_language.h"
 #include "tests/support/temp_dir.h"
 #include "tests/win32/template_check.h"
 #include "tests/win32/win32_fixture.h"
@@ -316,6 +318,25 @@ TEST_F(Win32MainDialog, OneRealF1PressAsksForHelpOnce) {
   // a second request for either press has been handled by now.
   EXPECT_EQ(app.helpCalls, (std::vector<std::pair<DWORD, UINT>>{{HID_BASE_RESOURCE + IDD_MAIN, HELP_CONTEXT},
                                                                 {HID_BASE_RESOURCE + IDD_ABOUTBOX, HELP_CONTEXT}}));
+}
+
+// Each language's main window is in the font its template names, as the
+// dialog manager made it: the face, its size at the screen's pixels per
+// inch, the weight, upright, and the charset.
+TEST_F(Win32MainDialog, TheWindowIsInItsLanguagesFont) {
+  for (const Language* language : AllLanguages()) {
+    SCOPED_TRACE(std::string(language->code));
+    const ScopedLanguage speaking(*language);
+    const DialogTemplate& t = *speaking.Resources().DialogTemplateById(IDD_MAIN);
+    Run([&](WindowHandle main) {
+      const FontRequest font = DialogFontOf(main);
+      EXPECT_EQ(font.face, Utf8(t.fontFace));
+      EXPECT_EQ(font.height, CharacterHeightOfPoints(t.pointSize));
+      EXPECT_EQ(font.weight, t.weight);
+      EXPECT_EQ(font.italic, t.italic);
+      EXPECT_EQ(font.charset, t.charset);
+    });
+  }
 }
 
 }  // namespace

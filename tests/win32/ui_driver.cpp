@@ -164,6 +164,21 @@ IconSize IconSizeOf(std::intptr_t icon) {
   return {mask.bmWidth, hasColour ? mask.bmHeight : mask.bmHeight / 2};
 }
 
+FontRequest DialogFontOf(WindowHandle dialog) {
+  LOGFONTW font{};
+  const auto handle = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  if (handle == nullptr || GetObjectW(handle, sizeof font, &font) == 0) return {};
+  return {Utf8(font.lfFaceName), static_cast<int>(font.lfHeight), static_cast<int>(font.lfWeight), font.lfItalic != 0,
+          font.lfCharSet};
+}
+
+int CharacterHeightOfPoints(int pointSize) {
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  return height;
+}
+
 PixelRect RectInParent(WindowHandle child) {
   RECT rect{};
   GetWindowRect(child, &rect);

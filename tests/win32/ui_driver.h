@@ -63,6 +63,21 @@ struct IconSize {
   int height = 0;
 };
 IconSize IconSizeOf(std::intptr_t icon);
+// The font a dialog's controls are drawn in (WM_GETFONT), as it was asked
+// of the system: face (UTF-8), height in pixels (negative: the height of
+// the characters), weight, italic, charset.
+struct FontRequest {
+  std::string face;
+  int height = 0;
+  int weight = 0;
+  bool italic = false;
+  int charset = 0;
+};
+FontRequest DialogFontOf(WindowHandle dialog);
+// A font of the point size as the screen's pixels per inch make it: the
+// height the dialog manager asks for.
+int CharacterHeightOfPoints(int pointSize);
+
 // The child's rectangle in its parent's client coordinates.
 PixelRect RectInParent(WindowHandle child);
 // A rectangle in dialog units as the dialog manager maps it (MapDialogRect).

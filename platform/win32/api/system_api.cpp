@@ -128,13 +128,19 @@ std::string Ascii(const wchar_t* text) {
 }  // namespace
 
 std::vector<std::string> UserInterfaceLanguages() {
+  return UserInterfaceLanguages([](unsigned long* count, wchar_t* buffer, unsigned long* length) {
+    return GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, count, buffer, length) != FALSE;
+  });
+}
+
+std::vector<std::string> UserInterfaceLanguages(const PreferredLanguagesCall& preferred) {
   std::vector<std::string> tags;
   ULONG count = 0;
   ULONG length = 0;
-  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &length) && length > 0) {
+  if (preferred(&count, nullptr, &length) && length > 0) {
     // A list of tags, each ended by a NUL, the list by one more.
     std::wstring list(length, L'\0');
-    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, list.data(), &length)) {
+    if (preferred(&count, list.data(), &length)) {
       for (const wchar_t* tag = list.c_str(); *tag; tag += std::wcslen(tag) + 1) tags.push_back(Ascii(tag));
     }
   }

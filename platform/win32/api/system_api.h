@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,3 +63,10 @@ std::wstring FullPathOf(const std::wstring& name);
 // The user's interface languages as language tags ("ja-JP"), the one the
 // user prefers first; the system's single choice where it keeps no list.
 std::vector<std::string> UserInterfaceLanguages();
+// The same, with the user's list asked of preferred, which answers as
+// GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, count, buffer, length)
+// does: with no buffer the length the list needs, in UTF-16 units; else the
+// list, each tag ended by a NUL and the list by one more. false when it
+// gives no list. Tests hand in lists of their own.
+using PreferredLanguagesCall = std::function<bool(unsigned long* count, wchar_t* buffer, unsigned long* length)>;
+std::vector<std::string> UserInterfaceLanguages(const PreferredLanguagesCall& preferred);
