@@ -34,7 +34,7 @@ if(NOT TOLVANE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
 endif()
 message(STATUS "Time of the packages (SOURCE_DATE_EPOCH): ${TOLVANE_SOURCE_DATE_EPOCH}")
 
-# Folders an installation makes (and a package holds) have the same
+# Folders an installation makes have the same
 # permissions whatever the umask of the one who built it.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

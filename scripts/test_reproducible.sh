@@ -39,8 +39,9 @@ build() {
     -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCH=OFF >/dev/null || return 1
   cmake --build "$source/build-win64" -j"$jobs" >"$out/windows-build.log" 2>&1 ||
     { tail -40 "$out/windows-build.log"; return 1; }
+  mkdir -p "$out/packages"
   cp "$source/build-win64/Tolvane.exe" "$source"/build-win64/Tolvane-*-win64.zip "$source"/build-win64/Tolvane-*-win64.msi \
-    "$out"/deb/*.deb "$out/"
+    "$out"/deb/*.deb "$out/packages/"
 }
 
 started=$SECONDS
@@ -57,11 +58,11 @@ echo "both builds took $((SECONDS - started)) s"
 
 status=0
 compared=0
-for file in "$work"/first/*; do
+for file in "$work"/first/packages/*; do
   [ -f "$file" ] || continue
   name=$(basename "$file")
   compared=$((compared + 1))
-  other="$work/second/$name"
+  other="$work/second/packages/$name"
   if [ ! -f "$other" ]; then
     echo "DIFFERS: $name was made by the first build only"
     status=1
@@ -71,7 +72,8 @@ for file in "$work"/first/*; do
     status=1
     echo "DIFFERS: $name"
     if command -v diffoscope >/dev/null; then
-      (cd "$work" && timeout 300 diffoscope --text - --max-report-size 200000 --no-progress "first/$name" "second/$name" 2>&1 | head -200)
+      (cd "$work" && timeout 300 diffoscope --text - --max-report-size 200000 --no-progress \
+        "first/packages/$name" "second/packages/$name" 2>&1 | head -200)
     else
       echo "$(cmp -l "$file" "$other" | wc -l) bytes differ; the first ones (offset, octal values):"
       cmp -l "$file" "$other" | head -20
