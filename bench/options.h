@@ -15,7 +15,6 @@ struct Options {
   std::string driver;
   std::string tolvane;
   std::string baseline;
-  std::string display = ":97";
   // The Windows build under Wine: Tolvane.exe, its bare-dialog baseline, the
   // same dialog with visual styles and a drop target, that one with the main
   // window's controls, the copy driver, and the Wine folder (prefix and

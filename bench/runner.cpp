@@ -1,7 +1,7 @@
 // Measures Tolvane against its references and prints one table.
 //
 //   bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]
-//                [--dir DIR] [--display :N] [--only copy|trash|startup|windows|windows-startup] [--verbose]
+//                [--dir DIR] [--only copy|trash|startup|windows|windows-startup] [--verbose]
 //                [--driver PATH] [--tolvane PATH] [--baseline PATH]
 //                [--windows-program EXE --windows-baseline EXE --windows-styled EXE --windows-controls EXE
 //                 --windows-driver EXE --wine-root DIR]
@@ -30,7 +30,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: bench_runner [--runs N] [--large-runs N] [--large-mib N] [--small-count N]\n"
-               "                    [--dir DIR] [--display :N] [--only copy|trash|startup|windows|windows-startup] [--verbose]\n"
+               "                    [--dir DIR] [--only copy|trash|startup|windows|windows-startup] [--verbose]\n"
                "                    [--driver PATH] [--tolvane PATH] [--baseline PATH]\n"
                "                    [--windows-program EXE --windows-baseline EXE --windows-styled EXE\n"
                "                     --windows-controls EXE --windows-driver EXE --wine-root DIR]\n";
@@ -68,7 +68,6 @@ int main(int argc, char** argv) {
     else if (arg == "--large-mib") options.largeMib = std::atol(argv[++i]);
     else if (arg == "--small-count") options.smallCount = std::atoi(argv[++i]);
     else if (arg == "--dir") options.dir = argv[++i];
-    else if (arg == "--display") options.display = argv[++i];
     else if (arg == "--driver") options.driver = argv[++i];
     else if (arg == "--tolvane") options.tolvane = argv[++i];
     else if (arg == "--baseline") options.baseline = argv[++i];

@@ -1,44 +1,53 @@
 #include "bench/screen_watch.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "bench/measure.h"
 
 namespace bench {
 
-VirtualScreen::VirtualScreen(const std::string& preferred) {
-  int number = preferred.size() > 1 ? std::atoi(preferred.c_str() + 1) : 97;
-  while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-         std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
-    ++number;
+// scripts/virtual_display.sh starts the server, on a display number it
+// picks, and prints DISPLAY=:N and VIRTUAL_DISPLAY_PIDS="PID..." once the
+// display answers.
+VirtualScreen::VirtualScreen() {
+  const std::optional<std::string> started =
+      Capture({"bash", TOLVANE_BENCH_VIRTUAL_DISPLAY, "start", "1280x1024x24"});
+  if (!started) throw std::runtime_error("cannot start a virtual display");
+  std::istringstream lines(*started);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals);
+    std::string value = line.substr(equals + 1);
+    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+    if (name == "DISPLAY") display_ = value;
+    if (name == "VIRTUAL_DISPLAY_PIDS") {
+      std::istringstream ids(value);
+      for (std::string id; ids >> id;) pids_.push_back(id);
+    }
   }
-  display_ = ":" + std::to_string(number);
-  pid_ = Start({"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, {}, true);
-  if (pid_ < 0) throw std::runtime_error("cannot start Xvfb");
-  const double deadline = Now() + 15;
-  while (Now() < deadline) {
-    xcb_connection_t* probe = xcb_connect(display_.c_str(), nullptr);
-    const bool up = xcb_connection_has_error(probe) == 0;
-    xcb_disconnect(probe);
-    if (up) return;
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (display_.empty() || pids_.empty()) {
+    End();
+    throw std::runtime_error("the virtual display gave no DISPLAY or no process: " + *started);
   }
-  throw std::runtime_error("Xvfb did not come up on " + display_);
 }
 
-VirtualScreen::~VirtualScreen() {
-  kill(pid_, SIGTERM);
-  Stop(pid_, 5);
+VirtualScreen::~VirtualScreen() { End(); }
+
+void VirtualScreen::End() {
+  if (pids_.empty()) return;
+  std::vector<std::string> argv{"bash", TOLVANE_BENCH_VIRTUAL_DISPLAY, "stop"};
+  argv.insert(argv.end(), pids_.begin(), pids_.end());
+  Capture(argv);
+  pids_.clear();
 }
 
 MapWatch::MapWatch(const std::string& display, Toolkit toolkit)

@@ -6,14 +6,15 @@
 #include <xcb/xcb.h>
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
 // An Xvfb of our own on a display nobody uses, so that no other window and no
-// window manager takes part in the measurement.
+// window manager takes part in the measurement. Ended with this object.
 class VirtualScreen {
  public:
-  explicit VirtualScreen(const std::string& preferred);
+  VirtualScreen();
   ~VirtualScreen();
   VirtualScreen(const VirtualScreen&) = delete;
   VirtualScreen& operator=(const VirtualScreen&) = delete;
@@ -21,8 +22,10 @@ class VirtualScreen {
   const std::string& display() const { return display_; }
 
  private:
+  void End();
+
   std::string display_;
-  pid_t pid_ = -1;
+  std::vector<std::string> pids_;  // the processes to end, in order
 };
 
 // Watches the root window from outside the measured program. Without a

@@ -82,7 +82,7 @@ void Prime(const std::vector<std::string>& argv, const Environment& environment,
 }  // namespace
 
 std::vector<Row> CompareStartup(const StartupSubjects& subjects, const Options& options, std::ostream& log) {
-  VirtualScreen screen(options.display);
+  VirtualScreen screen;
   MapWatch watch(screen.display(), subjects.toolkit);
   log << "start-up under Xvfb " << screen.display() << "...\n";
 
