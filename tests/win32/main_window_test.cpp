@@ -198,7 +198,7 @@ TEST_F(Win32MainDialog, PathBuffersCountUtf16UnitsAndALongerPathIsRefusedWhole) 
     EXPECT_TRUE(WaitUntil([&] { return ListCountOf(files) == 0; }));
   });
   EXPECT_EQ(dlg.m_strDestDir, CString(JapaneseFolder(32767)));
-  EXPECT_EQ(PathBufferUnits(CString(JapaneseFolder(32767))), 32767);
+  EXPECT_EQ(AfxGetSystem().PathBufferUnits(CString(JapaneseFolder(32767))), 32767);
 }
 
 TEST_F(Win32MainDialog, TheWarningIsOwnedByTheMainDialogAndCaptionedWithTheProgramName) {
