@@ -10,14 +10,17 @@ namespace {
 
 CString Count(std::uint64_t value) { return CString(std::to_string(value)); }
 
-// bytes in units of 2^shift, rounded to the given number of decimals (1 or
-// 2), as a count of those hundredths or tenths. In whole numbers, so that
-// no size is too large to be exact; a size never lies exactly halfway.
+// bytes in units of 2^shift as a whole count of tenths or hundredths
+// (scale 10 or 100): rounded to the nearest, and a size that lies halfway
+// (1.25 KB) to the even count, as the C library prints such a fraction.
+// In whole numbers, so that every size is exact.
 std::uint64_t RoundedInUnits(std::uint64_t bytes, int shift, std::uint64_t scale) {
   const std::uint64_t unit = std::uint64_t{1} << shift;
-  const std::uint64_t whole = bytes >> shift;
-  const std::uint64_t rest = bytes & (unit - 1);
-  return whole * scale + (rest * scale + unit / 2) / unit;
+  const std::uint64_t scaledRest = (bytes & (unit - 1)) * scale;
+  std::uint64_t count = (bytes >> shift) * scale + scaledRest / unit;
+  const std::uint64_t remainder = scaledRest % unit;
+  if (remainder * 2 > unit || (remainder * 2 == unit && count % 2 == 1)) ++count;
+  return count;
 }
 
 // "1023.9", "1.50": a count of tenths or hundredths.

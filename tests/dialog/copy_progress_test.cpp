@@ -298,10 +298,13 @@ TEST(CopyProgressTexts, SizesAtEveryUnitsEdgeInEachLanguage) {
       {kKB, u8"1.0 KB", u8"1.0 KB"},
       {1075, u8"1.0 KB", u8"1.0 KB"},  // 1.0498 KB
       {1076, u8"1.1 KB", u8"1.1 KB"},  // 1.0508 KB
+      {1280, u8"1.2 KB", u8"1.2 KB"},  // 1.25 KB: halfway, to the even figure
+      {1792, u8"1.8 KB", u8"1.8 KB"},  // 1.75 KB
       {1048524, u8"1023.9 KB", u8"1023.9 KB"},  // 1023.9492 KB
       {1048525, u8"1.0 MB", u8"1.0 MB"},        // 1023.9502 KB
       {kMB - 1, u8"1.0 MB", u8"1.0 MB"},
       {kMB, u8"1.0 MB", u8"1.0 MB"},
+      {1310720, u8"1.2 MB", u8"1.2 MB"},  // 1.25 MB
       {std::uint64_t{300} << 20, u8"300.0 MB", u8"300.0 MB"},
       {1073689395, u8"1023.9 MB", u8"1023.9 MB"},  // 1023.94999 MB
       {1073689396, u8"1.00 GB", u8"1.00 GB"},      // 1023.95000 MB
@@ -310,6 +313,7 @@ TEST(CopyProgressTexts, SizesAtEveryUnitsEdgeInEachLanguage) {
       {1079110533, u8"1.00 GB", u8"1.00 GB"},  // 1.0049999999 GB
       {1079110534, u8"1.01 GB", u8"1.01 GB"},  // 1.0050000009 GB
       {std::uint64_t{3} << 29, u8"1.50 GB", u8"1.50 GB"},
+      {1207959552, u8"1.12 GB", u8"1.12 GB"},  // 1.125 GB
       {kGB * 1024, u8"1024.00 GB", u8"1024.00 GB"},  // the largest unit has no edge above
       {~std::uint64_t{0}, u8"17179869184.00 GB", u8"17179869184.00 GB"},
   };
