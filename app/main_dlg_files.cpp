@@ -26,8 +26,7 @@ CString RefusedFilesMessage(const std::vector<CString>& refused) {
   CString text = LoadText(IDS_FILES_REFUSED);
   for (std::size_t i = 0; i < refused.size() && i < kRefusedNamesShown; ++i) text += "\n" + PathForBox(refused[i]);
   if (refused.size() > kRefusedNamesShown) {
-    const CString more(std::to_string(refused.size() - kRefusedNamesShown));
-    text += "\n" + LoadText(IDS_FILES_REFUSED_MORE, {{u8"count", more}});
+    text += "\n" + LoadCountedText(IDS_FILES_REFUSED_MORE, refused.size() - kRefusedNamesShown);
   }
   return text;
 }

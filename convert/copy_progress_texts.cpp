@@ -23,18 +23,18 @@ std::uint64_t RoundedInUnits(std::uint64_t bytes, int shift, std::uint64_t scale
   return count;
 }
 
-// "1023.9", "1.50": a count of tenths or hundredths.
+// "1023.9", "1,50": a count of tenths or hundredths, with the language's
+// decimal separator.
 CString Decimal(std::uint64_t scaled, std::uint64_t scale) {
   std::string fraction = std::to_string(scaled % scale);
   fraction.insert(0, std::to_string(scale).size() - 1 - fraction.size(), '0');
-  return CString(std::to_string(scaled / scale) + "." + fraction);
+  return CString(std::to_string(scaled / scale)) + LoadText(IDS_DECIMAL_SEPARATOR) + CString(fraction);
 }
 
 }  // namespace
 
 CString ByteCountText(std::uint64_t bytes) {
-  if (bytes == 1) return LoadText(IDS_SIZE_ONE_BYTE);
-  if (bytes < 1024) return LoadText(IDS_SIZE_BYTES, {{u8"count", Count(bytes)}});
+  if (bytes < 1024) return LoadCountedText(IDS_SIZE_BYTES, bytes);
   // The unit is the one the figure as shown belongs to: a size that
   // rounds to 1024.0 of one unit is shown as 1.0 of the next.
   constexpr std::uint64_t kTenths = 10;

@@ -3,6 +3,8 @@
 // is handed its window system.
 #pragma once
 
+#include <cstdint>
+
 #include "framework/dialog_template.h"
 
 class Resources {
@@ -11,6 +13,12 @@ class Resources {
   // nullptr when the program holds no such resource.
   virtual const DialogTemplate* DialogTemplateById(UINT id) const = 0;
   virtual const char8_t* StringById(UINT id) const = 0;
+  // The form of a string with a "{count}" place that this count takes in
+  // the resources' language; a language without such forms has one.
+  virtual const char8_t* CountedStringById(UINT id, std::uint64_t count) const {
+    static_cast<void>(count);
+    return StringById(id);
+  }
   virtual HICON IconById(UINT id) const = 0;
   // What the manual's name has between the program's name and its
   // extension: "" for the manual of the program's first language, ".en"
@@ -26,5 +34,6 @@ void AfxSetResources(const Resources* resources);
 // such resource, or none are installed.
 const DialogTemplate* FindDialogTemplate(UINT id);
 const char8_t* FindStringResource(UINT id);
+const char8_t* FindCountedStringResource(UINT id, std::uint64_t count);
 HICON FindIconResource(UINT id);
 const char* FindHelpFileInfix();

@@ -1,6 +1,7 @@
 #include "framework/texts.h"
 
 #include <string>
+#include <vector>
 
 #include "framework/resources.h"
 
@@ -12,17 +13,20 @@ CString Converted(std::u8string_view utf8) { return CString(std::u8string(utf8).
 // place that places names to value. The text is split in UTF-8, where a
 // brace is always a character of its own; in a double-byte code page it
 // may be the second byte of another.
-template <class Place, class Literal, class Value>
-void WalkPlaces(std::u8string_view text, std::initializer_list<Place> places, Literal literal, Value value) {
+template <class Places, class Literal, class Value>
+void WalkPlaces(std::u8string_view text, const Places& places, Literal literal, Value value) {
   std::size_t literalStart = 0;
   std::size_t pos = 0;
   while ((pos = text.find(u8'{', pos)) != std::u8string_view::npos) {
     const std::size_t end = text.find(u8'}', pos + 1);
     if (end == std::u8string_view::npos) break;
     const std::u8string_view name = text.substr(pos + 1, end - pos - 1);
-    const Place* place = nullptr;
-    for (const Place& candidate : places) {
-      if (candidate.name == name) place = &candidate;
+    const auto* place = static_cast<const typename Places::value_type*>(nullptr);
+    for (const auto& candidate : places) {
+      if (candidate.name == name) {
+        place = &candidate;
+        break;
+      }
     }
     if (place == nullptr) {
       ++pos;
@@ -60,3 +64,17 @@ std::optional<CString> FindText(UINT id, std::initializer_list<TextPlace> places
 }
 
 CString LoadText(UINT id, std::initializer_list<TextPlace> places) { return FindText(id, places).value_or(CString()); }
+
+CString LoadCountedText(UINT id, std::uint64_t count, std::initializer_list<TextPlace> places) {
+  const char8_t* text = FindCountedStringResource(id, count);
+  if (text == nullptr) return CString();
+  const CString number(std::to_string(count));
+  // "count" first: the first place of a name is the one filled in.
+  std::vector<TextPlace> all{{u8"count", number}};
+  all.insert(all.end(), places.begin(), places.end());
+  CString filled;
+  WalkPlaces(
+      text, all, [&](std::u8string_view literal) { filled += Converted(literal); },
+      [&](const TextPlace& place) { filled += place.value; });
+  return filled;
+}

@@ -3,6 +3,7 @@
 // language's grammar puts them; the code gives the values by name.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ std::u8string FillInPlacesUtf8(std::u8string_view text, std::initializer_list<Ut
 std::optional<CString> FindText(UINT id, std::initializer_list<TextPlace> places = {});
 // The same, empty when there is no such string.
 CString LoadText(UINT id, std::initializer_list<TextPlace> places = {});
+// A string with a "{count}" place in the form its language gives that
+// count ("1 byte", "2 bytes"), the count in its place, and the others filled
+// in as by LoadText.
+CString LoadCountedText(UINT id, std::uint64_t count, std::initializer_list<TextPlace> places = {});
 
 // The texts that the window system shows of its own. Windows brings its
 // own; where the window system is the program's (Qt), the program's

@@ -4,6 +4,7 @@
 // program's languages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,20 @@ class ProgramResources final : public Resources {
 
   const DialogTemplate* DialogTemplateById(UINT id) const override;
   const char8_t* StringById(UINT id) const override;
+  const char8_t* CountedStringById(UINT id, std::uint64_t count) const override;
   HICON IconById(UINT id) const override;
   const char* HelpFileInfix() const override;
 
  private:
   const Language& language_;
+  std::string manualInfix_;
   std::u8string aboutText_;
   std::vector<DialogTemplate> templates_;
 };
+
+// What names each control of a dialog in a language's layout, in template
+// order; empty for a dialog the program does not have.
+std::vector<ControlKey> ControlKeysOf(UINT dialogId);
 
 // The program's icons, which are the same in every language.
 HICON ProgramIconById(UINT id);

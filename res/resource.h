@@ -9,6 +9,10 @@ inline constexpr unsigned IDI_MAIN = 130;
 
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 
+// The about box's copyright line has no text in the language tables; a
+// language's layout names it by this (Label(IDN_ABOUT_COPYRIGHT)).
+inline constexpr unsigned IDN_ABOUT_COPYRIGHT = 0x7001;
+
 inline constexpr int IDC_FILE_LIST = 1001;
 inline constexpr int IDC_EXT_LIST = 1002;
 inline constexpr int IDC_SELECT_FILE = 1003;
@@ -44,7 +48,7 @@ inline constexpr unsigned IDS_TIME_LEFT_SECONDS = 2016;  // {seconds}
 inline constexpr unsigned IDS_TIME_LEFT_MINUTES = 2017;  // {minutes} {seconds}
 inline constexpr unsigned IDS_TIME_LEFT_HOURS = 2018;    // {hours} {minutes}
 inline constexpr unsigned IDS_CANCELLING = 2019;
-inline constexpr unsigned IDS_SIZE_ONE_BYTE = 2020;  // a size of one byte, singular where the language says so
+inline constexpr unsigned IDS_DECIMAL_SEPARATOR = 2021;  // between a size's whole units and its fraction
 // The dialogs' captions and control texts.
 inline constexpr unsigned IDS_MAIN_CAPTION = 2100;
 inline constexpr unsigned IDS_MAIN_SELECT_FILE = 2101;

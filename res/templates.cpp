@@ -4,13 +4,12 @@
 #include <string>
 
 #include "framework/texts.h"
+#include "res/dialog_fonts.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
 #include "res/version_record.h"
 
 namespace {
-
-constexpr char8_t kDialogFont[] = u8"ＭＳ Ｐゴシック";
 
 constexpr DWORD kListBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT |
                                 LBS_NOINTEGRALHEIGHT;  // 0x50A10103
@@ -28,6 +27,7 @@ struct ItemSkeleton {
   DWORD style;
   UINT iconId = 0;
   const char8_t* fixedText = u8"";
+  UINT name = 0;  // a static with neither text id nor icon: its name for a layout
 };
 
 struct DialogSkeleton {
@@ -68,7 +68,7 @@ constexpr ItemSkeleton kAboutBoxItems[] = {
     {-1, ControlClass::kStatic, 0, 11, 17, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON, IDI_MAIN},
     // "Tolvane Ver " and the version of the version record's strings.
     {-1, ControlClass::kStatic, IDS_ABOUT_VERSION, 40, 10, 119, 8, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {-1, ControlClass::kStatic, 0, 40, 25, 119, 8, kLabelStyle, 0, kLegalCopyright},
+    {-1, ControlClass::kStatic, 0, 40, 25, 119, 8, kLabelStyle, 0, kLegalCopyright, IDN_ABOUT_COPYRIGHT},
     {IDOK, ControlClass::kButton, IDS_ABOUT_OK, 127, 34, 50, 14, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 
@@ -109,31 +109,64 @@ const char8_t* TextOf(const Language& language, UINT id) {
   return text ? text : u8"";
 }
 
+ControlKey KeyOf(const ItemSkeleton& item) {
+  if (item.id != -1) return Control(item.id);
+  if (item.textId != 0) return Label(item.textId);
+  if (item.iconId != 0) return Icon(item.iconId);
+  return Label(item.name);
+}
+
+// The place a language's layout gives an item, or the template's own.
+ControlPlace PlaceOf(const ItemSkeleton& item, const DialogLayout* layout) {
+  const ControlKey key = KeyOf(item);
+  if (layout != nullptr) {
+    for (const ControlPlace& place : layout->controls) {
+      if (place.control == key) return place;
+    }
+  }
+  return {key, item.x, item.y, item.cx, item.cy};
+}
+
+// The dialogs are in the font of the language's script; a script without
+// one of its own keeps the first language's.
+const ScriptFont& FontOf(const Language& language) {
+  const ScriptFont* font = ScriptFontOf(language.script);
+  return font ? *font : *ScriptFontOf(AllLanguages().front()->script);
+}
+
 }  // namespace
 
-ProgramResources::ProgramResources(const Language& language) : language_(language) {
+ProgramResources::ProgramResources(const Language& language)
+    : language_(language), manualInfix_(language.ManualInfix()) {
   // The version goes into its place once, here; the template keeps a
   // pointer to the text.
   aboutText_ = FillInPlacesUtf8(TextOf(language, IDS_ABOUT_VERSION), {{u8"version", kProductVersionText}});
 
+  const ScriptFont& font = FontOf(language);
   for (const DialogSkeleton* skeleton : kDialogs) {
     const DialogLayout* layout = language.Layout(skeleton->id);
     DialogTemplate& dialog = templates_.emplace_back(DialogTemplate{
         skeleton->id, skeleton->extended, /*helpId=*/0, TextOf(language, skeleton->captionId), 0, 0,
         layout ? layout->cx : skeleton->cx, layout ? layout->cy : skeleton->cy, skeleton->style, skeleton->exStyle,
-        language.dialogFont ? language.dialogFont : kDialogFont,
-        language.dialogFont ? language.dialogPointSize : 9, 0, false, 1, {}});
-    for (std::size_t i = 0; i < skeleton->items.size(); ++i) {
-      const ItemSkeleton& item = skeleton->items[i];
+        font.face, font.pointSize, 0, false, 1, {}});
+    for (const ItemSkeleton& item : skeleton->items) {
       const char8_t* text = item.textId == IDS_ABOUT_VERSION ? aboutText_.c_str()
                             : item.textId != 0              ? TextOf(language, item.textId)
                                                             : item.fixedText;
-      const bool placed = layout && i < layout->controls.size();
-      const ControlPlace where = placed ? layout->controls[i] : ControlPlace{item.x, item.y, item.cx, item.cy};
+      const ControlPlace where = PlaceOf(item, layout);
       dialog.items.push_back(
           {item.id, item.controlClass, text, where.x, where.y, where.cx, where.cy, item.style, item.iconId});
     }
   }
+}
+
+std::vector<ControlKey> ControlKeysOf(UINT dialogId) {
+  std::vector<ControlKey> keys;
+  for (const DialogSkeleton* skeleton : kDialogs) {
+    if (skeleton->id != dialogId) continue;
+    for (const ItemSkeleton& item : skeleton->items) keys.push_back(KeyOf(item));
+  }
+  return keys;
 }
 
 const DialogTemplate* ProgramResources::DialogTemplateById(UINT id) const {
@@ -145,4 +178,8 @@ const DialogTemplate* ProgramResources::DialogTemplateById(UINT id) const {
 
 const char8_t* ProgramResources::StringById(UINT id) const { return language_.Text(id); }
 
-const char* ProgramResources::HelpFileInfix() const { return language_.manualInfix.data(); }
+const char8_t* ProgramResources::CountedStringById(UINT id, std::uint64_t count) const {
+  return language_.Text(id, count);
+}
+
+const char* ProgramResources::HelpFileInfix() const { return manualInfix_.c_str(); }

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   libxcb1-dev time
-  fonts-ipafont-gothic fonts-noto-cjk
+  fonts-ipafont-gothic fonts-noto-cjk fontconfig
   desktop-file-utils appstream dpkg-dev file
   # The Debian package's checks: lintian, and man to find its manual pages.
   lintian man-db

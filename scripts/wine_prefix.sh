@@ -37,10 +37,21 @@ flock 9
 [ -f "$ready" ] && exit 0
 
 wine_tool wineboot -i >/dev/null 2>&1
-# Japanese in the dialog font and the system's dialog font, not boxes.
+# Each script's dialog font drawn by the first of its stand-ins that this
+# system has (res/dialog_fonts.txt), not boxes.
 fonts='HKCU\Software\Wine\Fonts\Replacements'
-wine_tool reg add "$fonts" /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
-wine_tool reg add "$fonts" /v 'MS Shell Dlg' /d IPAPGothic /f >/dev/null 2>&1
+while IFS=';' read -r script face points stand_ins packages; do
+  case "$script" in '#'* | '') continue ;; esac
+  face="$(echo "$face" | sed 's/^ *//; s/ *$//')"
+  IFS=',' read -ra candidates <<<"$stand_ins"
+  for candidate in "${candidates[@]}"; do
+    candidate="$(echo "$candidate" | sed 's/^ *//; s/ *$//')"
+    if fc-list ":family=$candidate" family | grep -q .; then
+      wine_tool reg add "$fonts" /v "$face" /d "$candidate" /f >/dev/null 2>&1
+      break
+    fi
+  done
+done <"$(dirname "$0")/../res/dialog_fonts.txt"
 # Wine draws its own captions; without a window manager every close of a
 # managed window would wait for one.
 wine_tool reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

@@ -16,11 +16,19 @@ int MulDiv(int number, int numerator, int denominator) {
 
 }  // namespace
 
+void AddDialogFontStandIns(const char8_t* face, const char8_t* standIns) {
+  QStringList families;
+  for (const QString& family : ToQString(standIns).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    families << family.trimmed();
+  }
+  QFont::insertSubstitutions(ToQString(face), families);
+}
+
 QFont DialogFont(const DialogTemplate& dialogTemplate) {
   QFont font;
-  // IPA P Gothic has the metrics of the proportional Gothic face the dialogs
-  // were designed with; Noto Sans CJK JP is wider but always has the glyphs.
-  font.setFamilies({ToQString(dialogTemplate.fontFace), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+  // Where the face is missing, the toolkit takes the first of its stand-ins
+  // that is installed.
+  font.setFamily(ToQString(dialogTemplate.fontFace));
   // Points at the 96 pixels per inch the layout was made for; the toolkit
   // scales whole windows on denser screens.
   font.setPixelSize(MulDiv(dialogTemplate.pointSize, 96, 72));

@@ -13,7 +13,10 @@ struct BaseUnits {
   int y;  // font height
 };
 
-// The template's face, then the installed faces that stand in for it.
+// The installed faces, best first and separated by commas, that stand in
+// for a dialog font's face where this system does not have it.
+void AddDialogFontStandIns(const char8_t* face, const char8_t* standIns);
+// The template's face, or the first of its stand-ins that is installed.
 QFont DialogFont(const DialogTemplate& dialogTemplate);
 BaseUnits BaseUnitsOf(const QFont& font);
 QRect DialogUnitsToPixels(const BaseUnits& units, int x, int y, int cx, int cy);

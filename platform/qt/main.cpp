@@ -14,8 +14,10 @@
 #include "framework/win_app.h"
 #include "platform/posix/posix_system.h"
 #include "platform/qt/command_line.h"
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/icon_image.h"
 #include "platform/qt/qt_window_system.h"
+#include "res/dialog_fonts.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
 
@@ -41,11 +43,15 @@ int main(int argc, char* argv[]) {
   for (const QString& tag : QLocale::system().uiLanguages()) uiLanguages.push_back(tag.toStdString());
   const Language& language = LanguageForUser(uiLanguages);
   QTranslator toolkitTexts;
-  if (language.code != "en" &&
-      toolkitTexts.load(QStringLiteral("qtbase_") + QString::fromUtf8(language.code.data(), language.code.size()),
+  // The toolkit finds its file for the tag by the same region and script
+  // ("zh-Hant" -> qtbase_zh_TW).
+  if (language.tag != "en" &&
+      toolkitTexts.load(QLocale(QString::fromUtf8(language.tag.data(), static_cast<qsizetype>(language.tag.size()))),
+                        QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&toolkitTexts);
   }
+  for (const ScriptFont& font : AllScriptFonts()) AddDialogFontStandIns(font.face, font.standIns);
   const ProgramResources resources(language);
   AfxSetResources(&resources);
   // Boxes without an owner show the program's icon in their title bar too.

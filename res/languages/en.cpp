@@ -1,7 +1,7 @@
 // English: the language of every system whose user speaks none of the
 // program's others. Its words are longer than the Japanese ones, so the
 // main window is laid out anew, with the same controls in the same order;
-// the dialogs take the font English Windows gives its own.
+// the dialogs take the font of the Latin script.
 #include "framework/texts.h"
 #include "framework/win_app.h"
 #include "res/language.h"
@@ -32,12 +32,12 @@ constexpr LanguageText kTexts[] = {
     {IDS_OVERWRITE_CAPTION, u8"Overwrite"},
     {IDS_OVERWRITE_QUESTION, u8"The file {name}{ext} already exists in the folder.\nDo you want to replace it?"},
     {IDS_FILES_REFUSED, u8"The following files could not be added."},
-    {IDS_FILES_REFUSED_MORE, u8"and {count} more"},
+    {IDS_FILES_REFUSED_MORE, u8"and {count} more", {.one = u8"and {count} more"}},
     // The copy's progress window.
     {IDS_PROGRESS_CAPTION, u8"Copying"},
     {IDS_PROGRESS_CANCEL, u8"Cancel"},
-    {IDS_SIZE_ONE_BYTE, u8"1 byte"},
-    {IDS_SIZE_BYTES, u8"{count} bytes"},
+    {IDS_SIZE_BYTES, u8"{count} bytes", {.one = u8"{count} byte"}},
+    {IDS_DECIMAL_SEPARATOR, u8"."},
     {IDS_SIZE_KB, u8"{size} KB"},
     {IDS_SIZE_MB, u8"{size} MB"},
     {IDS_SIZE_GB, u8"{size} GB"},
@@ -63,21 +63,21 @@ constexpr LanguageText kTexts[] = {
 };
 
 constexpr ControlPlace kMainControls[] = {
-    {7, 22, 174, 125},   // the file list
-    {186, 22, 40, 97},   // the presets
-    {233, 22, 64, 17},   // Select File
-    {233, 97, 64, 17},   // Convert and Save
-    {62, 7, 66, 10},     // Files to convert
-    {187, 7, 38, 11},    // Extension
-    {233, 47, 64, 17},   // Remove
-    {233, 122, 64, 17},  // Exit
-    {233, 72, 64, 17},   // Remove All
-    {186, 135, 40, 13},  // the typed extension
-    {189, 123, 34, 11},  // Custom
+    {Control(IDC_FILE_LIST), 7, 22, 174, 125},
+    {Control(IDC_EXT_LIST), 186, 22, 40, 97},
+    {Control(IDC_SELECT_FILE), 233, 22, 64, 17},
+    {Control(IDC_CONVERT), 233, 97, 64, 17},
+    {Label(IDS_MAIN_FILES_LABEL), 62, 7, 66, 10},
+    {Label(IDS_MAIN_EXTENSION_LABEL), 187, 7, 38, 11},
+    {Control(IDC_REMOVE), 233, 47, 64, 17},
+    {Control(IDC_EXIT), 233, 122, 64, 17},
+    {Control(IDC_REMOVE_ALL), 233, 72, 64, 17},
+    {Control(IDC_EXT_EDIT), 186, 135, 40, 13},
+    {Label(IDS_MAIN_CUSTOM_LABEL), 189, 123, 34, 11},
 };
 
 constexpr DialogLayout kLayouts[] = {{IDD_MAIN, 304, 155, kMainControls}};
 
 }  // namespace
 
-extern const Language kLanguage_en{"en", ".en", u8"MS Shell Dlg", 8, kTexts, kLayouts};
+extern const Language kLanguage_en{"en", "Latn", plural::kOneForOne, kTexts, kLayouts};

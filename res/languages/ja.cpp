@@ -1,5 +1,5 @@
 // Japanese: the program's first language. Its dialogs keep the templates'
-// own layout and font.
+// own layout, in the font of the Japanese script.
 #include "framework/texts.h"
 #include "framework/win_app.h"
 #include "res/language.h"
@@ -34,8 +34,8 @@ constexpr LanguageText kTexts[] = {
     // The copy's progress window.
     {IDS_PROGRESS_CAPTION, u8"コピー中"},
     {IDS_PROGRESS_CANCEL, u8"キャンセル"},
-    {IDS_SIZE_ONE_BYTE, u8"1 バイト"},
     {IDS_SIZE_BYTES, u8"{count} バイト"},
+    {IDS_DECIMAL_SEPARATOR, u8"."},
     {IDS_SIZE_KB, u8"{size} KB"},
     {IDS_SIZE_MB, u8"{size} MB"},
     {IDS_SIZE_GB, u8"{size} GB"},
@@ -60,4 +60,4 @@ constexpr LanguageText kTexts[] = {
 
 }  // namespace
 
-extern const Language kLanguage_ja{"ja", "", nullptr, 0, kTexts, {}};
+extern const Language kLanguage_ja{"ja", "Jpan", plural::kOtherOnly, kTexts, {}};

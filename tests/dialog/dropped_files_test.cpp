@@ -131,7 +131,9 @@ TEST_F(DroppedFiles, ADragIsTakenWholeOrRefusedWhole) {
   for (const Row& row : rows) {
     const std::optional<std::vector<CString>> files = FilesOfDrop(dlg, row.paths);
     EXPECT_EQ(files.has_value(), row.taken) << row.what;
-    if (files && row.taken) EXPECT_EQ(files->size(), row.paths.size()) << row.what;
+    if (files && row.taken) {
+      EXPECT_EQ(files->size(), row.paths.size()) << row.what;
+    }
   }
   EXPECT_TRUE(TakesDropsNow(dlg));
   ws.AnswerMessageBox([&](const ScriptedWindowSystem::MessageBoxCall&) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -17,6 +18,7 @@
 
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_units.h"
+#include "res/dialog_fonts.h"
 #include "res/language.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
@@ -93,12 +95,27 @@ TEST(TextsFit, EveryDialogInEveryLanguage) {
     for (const UINT id : {IDD_MAIN, IDD_ABOUTBOX, IDD_COPY_PROGRESS}) {
       Measured tightest{};
       EXPECT_EQ(Misfits(*resources.DialogTemplateById(id), &tightest), std::vector<std::string>{})
-          << language->code << ", dialog " << id;
+          << language->tag << ", dialog " << id;
       if (id == IDD_MAIN) {
-        std::cout << language->code << ": tightest '" << tightest.text << "' needs " << tightest.needed
+        std::cout << language->tag << ": tightest '" << tightest.text << "' needs " << tightest.needed
                   << " px of " << tightest.width << "\n";
       }
     }
+  }
+}
+
+// Each language is measured, and shown, in a face of its own script: the
+// first stand-in its script's font names, installed with the program's
+// font packages. Chinese in the Japanese face would show Japanese shapes
+// of its characters, and fit by another measure than its own.
+TEST(TextsFit, EachLanguageIsDrawnInItsScriptsFace) {
+  for (const Language* language : AllLanguages()) {
+    const ScriptFont* font = ScriptFontOf(language->script);
+    ASSERT_NE(font, nullptr) << language->tag;
+    const QString standIns = QString::fromUtf8(reinterpret_cast<const char*>(font->standIns));
+    const QString first = standIns.section(QLatin1Char(','), 0, 0).trimmed();
+    const ProgramResources resources(*language);
+    EXPECT_EQ(QFontInfo(DialogFont(*resources.DialogTemplateById(IDD_MAIN))).family(), first) << language->tag;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 
 #include "framework/code_page.h"
+#include "platform/qt/dialog_units.h"
+#include "res/dialog_fonts.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,6 +21,7 @@ int main(int argc, char* argv[]) {
     qunsetenv(variable);
   }
   QApplication application(argc, argv);
+  for (const ScriptFont& font : AllScriptFonts()) AddDialogFontStandIns(font.face, font.standIns);
   SetActiveCodePage(CodePage::Utf8());
   App();
   return RUN_ALL_TESTS();

@@ -1,11 +1,12 @@
 // The program's languages: every table holds every text, with the same
-// named places; the Japanese one holds the program's first texts; a
-// language's own layout moves controls and nothing else, and keeps them
-// arranged as the Japanese window does; each language's dialogs have its
-// font; and the user's interface languages pick the language the program
-// speaks.
+// named places and a form for each plural category of its language; the
+// Japanese one holds the program's first texts; a language's own layout
+// moves controls and nothing else, and keeps them arranged as the Japanese
+// window does; each language's dialogs have its script's font; and the
+// user's interface languages pick the language the program speaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,9 +15,12 @@
 #include "framework/code_page.h"
 #include "framework/texts.h"
 #include "framework/win_app.h"
+#include "res/dialog_fonts.h"
 #include "res/language.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
+#include "tests/support/scoped_language.h"
+#include "rules/plural_rules.h"
 #include "rules/ui_language.h"
 
 namespace {
@@ -24,6 +28,10 @@ namespace {
 const Language& Japanese() { return *FindLanguage("ja"); }
 
 std::string Printable(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+std::string Named(const DialogItemTemplate& item, std::size_t index) {
+  return "#" + std::to_string(index) + " " + Printable(item.text);
+}
 
 // The named places of a text: {"ext", "name"} for "{name}{ext}".
 std::multiset<std::string> Places(std::u8string_view text) {
@@ -37,8 +45,9 @@ std::multiset<std::string> Places(std::u8string_view text) {
 
 TEST(LanguageTables, EveryLanguageHasEveryTextWithTheSamePlacesAndNoneEmpty) {
   ASSERT_GE(AllLanguages().size(), 2u);
+  EXPECT_EQ(AllLanguages().front(), &Japanese()) << "the first language comes first";
   for (const Language* language : AllLanguages()) {
-    SCOPED_TRACE(std::string(language->code));
+    SCOPED_TRACE(std::string(language->tag));
     std::set<UINT> ids;
     for (const LanguageText& entry : language->texts) {
       EXPECT_TRUE(ids.insert(entry.id).second) << "text " << entry.id << " twice";
@@ -50,6 +59,79 @@ TEST(LanguageTables, EveryLanguageHasEveryTextWithTheSamePlacesAndNoneEmpty) {
     }
     EXPECT_EQ(ids.size(), Japanese().texts.size()) << "a text of the Japanese table is missing";
   }
+}
+
+// A text with a "{count}" place has a form for every plural category its
+// language's rule gives, each with the text's places; no other text, and
+// no category the rule never gives, has one.
+TEST(LanguageTables, EveryCountedTextHasAFormForEachCategoryOfItsLanguage) {
+  const PluralCategory named[] = {PluralCategory::kZero, PluralCategory::kOne, PluralCategory::kTwo,
+                                  PluralCategory::kFew, PluralCategory::kMany};
+  for (const Language* language : AllLanguages()) {
+    SCOPED_TRACE(std::string(language->tag));
+    const auto& categories = language->plural.categories;
+    EXPECT_NE(std::find(categories.begin(), categories.end(), PluralCategory::kOther), categories.end());
+    for (const LanguageText& entry : language->texts) {
+      const bool counted = Places(entry.text).count("count") > 0;
+      for (const PluralCategory category : named) {
+        const char8_t* form = entry.forms.Of(category);
+        const bool wanted = counted && std::find(categories.begin(), categories.end(), category) != categories.end();
+        if (!wanted) {
+          EXPECT_EQ(form, nullptr) << "text " << entry.id << " has a form for " << PluralCategoryName(category);
+          continue;
+        }
+        ASSERT_NE(form, nullptr) << "text " << entry.id << " lacks its form for " << PluralCategoryName(category);
+        EXPECT_EQ(Places(form), Places(entry.text)) << entry.id << ": " << Printable(form);
+      }
+    }
+  }
+}
+
+// The rules at the counts where their forms change, as the Unicode CLDR
+// gives them for whole numbers.
+TEST(PluralRules, EachCountTakesItsLanguagesCategory) {
+  using enum PluralCategory;
+  const struct {
+    const char* rule;
+    const PluralRule& plural;
+    std::uint64_t count;
+    PluralCategory category;
+  } rows[] = {
+      {"other only", plural::kOtherOnly, 0, kOther},          {"other only", plural::kOtherOnly, 1, kOther},
+      {"other only", plural::kOtherOnly, 1000000, kOther},    {"one for one", plural::kOneForOne, 0, kOther},
+      {"one for one", plural::kOneForOne, 1, kOne},            {"one for one", plural::kOneForOne, 2, kOther},
+      {"one for one", plural::kOneForOne, 11, kOther},         {"one for one", plural::kOneForOne, 101, kOther},
+      {"Portuguese", plural::kPortuguese, 0, kOne},            {"Portuguese", plural::kPortuguese, 1, kOne},
+      {"Portuguese", plural::kPortuguese, 2, kOther},          {"Portuguese", plural::kPortuguese, 999999, kOther},
+      {"Portuguese", plural::kPortuguese, 1000000, kMany},     {"Portuguese", plural::kPortuguese, 1000001, kOther},
+      {"Portuguese", plural::kPortuguese, 3000000, kMany},     {"Portuguese", plural::kPortuguese, 1100000, kOther},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(PluralCategoryName(row.plural.categoryOf(row.count)), PluralCategoryName(row.category))
+        << row.rule << ", " << row.count;
+  }
+}
+
+// A counted text is shown in the form of its count, with the count in its
+// place; a language with one form shows it for every count.
+TEST(TextPlaces, ACountChoosesItsForm) {
+  static constexpr LanguageText kTexts[] = {
+      {1, u8"{count} files of {name}", {.one = u8"{count} file of {name}", .many = u8"{count} of files of {name}"}},
+      {2, u8"{count}"},
+  };
+  const Language counted{"qaa", "Latn", plural::kPortuguese, kTexts, {}};
+  const struct {
+    std::uint64_t count;
+    const char8_t* shown;
+  } rows[] = {
+      {0, u8"0 file of a"}, {1, u8"1 file of a"}, {2, u8"2 files of a"}, {2000000, u8"2000000 of files of a"},
+  };
+  const ScopedLanguage scoped(counted);
+  for (const auto& row : rows) {
+    EXPECT_EQ(LoadCountedText(1, row.count, {{u8"name", "a"}}), CString(row.shown)) << row.count;
+  }
+  EXPECT_EQ(LoadCountedText(2, 7), CString("7"));
+  EXPECT_EQ(LoadCountedText(3, 7), CString()) << "no such text";
 }
 
 TEST(LanguageTables, JapaneseHoldsTheProgramsFirstTexts) {
@@ -120,11 +202,26 @@ TEST(LanguageTables, JapaneseMainWindowIsTheFirstOne) {
 TEST(LanguageTables, EveryLanguageKeepsEveryDialogsControls) {
   const ProgramResources first(Japanese());
   for (const Language* language : AllLanguages()) {
-    SCOPED_TRACE(std::string(language->code));
+    SCOPED_TRACE(std::string(language->tag));
+    // Each row of a layout names one control of its dialog, and each
+    // control has one row: a row for a control the dialog lacks, or two for
+    // one control, would leave a control where the first language put it.
     for (const DialogLayout& layout : language->layouts) {
       const DialogTemplate* dialog = first.DialogTemplateById(layout.dialogId);
       ASSERT_NE(dialog, nullptr) << "a layout for dialog " << layout.dialogId << ", which the program does not have";
-      EXPECT_EQ(layout.controls.size(), dialog->items.size()) << "dialog " << layout.dialogId;
+      const std::vector<ControlKey> keys = ControlKeysOf(layout.dialogId);
+      ASSERT_EQ(keys.size(), dialog->items.size());
+      std::vector<int> rowsOfItem(keys.size(), 0);
+      for (const ControlPlace& place : layout.controls) {
+        const auto named = std::count(keys.begin(), keys.end(), place.control);
+        EXPECT_EQ(named, 1) << "dialog " << layout.dialogId << ": the row for control " << place.control.id << " ("
+                            << place.control.name << ") names " << named << " controls";
+        for (std::size_t i = 0; i < keys.size(); ++i) rowsOfItem[i] += keys[i] == place.control ? 1 : 0;
+      }
+      for (std::size_t i = 0; i < rowsOfItem.size(); ++i) {
+        EXPECT_EQ(rowsOfItem[i], 1) << "dialog " << layout.dialogId << ": " << Named(dialog->items[i], i) << " has "
+                                    << rowsOfItem[i] << " rows";
+      }
     }
     const ProgramResources resources(*language);
     for (const UINT id : {IDD_ABOUTBOX, IDD_MAIN, IDD_COPY_PROGRESS}) {
@@ -156,10 +253,6 @@ std::string Arrangement(const DialogItemTemplate& a, const DialogItemTemplate& b
   return where.empty() ? "beside" : where;
 }
 
-std::string Named(const DialogItemTemplate& item, std::size_t index) {
-  return "#" + std::to_string(index) + " " + Printable(item.text);
-}
-
 // A layout gives the controls room, never other places among each other:
 // every two controls of each dialog stand to each other as in the Japanese
 // window (the buttons in the same column order, each label over its
@@ -175,7 +268,7 @@ TEST(LanguageTables, EveryLayoutKeepsTheJapaneseWindowsArrangement) {
       for (std::size_t i = 0; i < mine.items.size(); ++i) {
         for (std::size_t j = i + 1; j < mine.items.size(); ++j) {
           EXPECT_EQ(Arrangement(mine.items[i], mine.items[j]), Arrangement(theirs.items[i], theirs.items[j]))
-              << language->code << ", dialog " << id << ": " << Named(mine.items[i], i) << " and "
+              << language->tag << ", dialog " << id << ": " << Named(mine.items[i], i) << " and "
               << Named(mine.items[j], j);
         }
       }
@@ -183,13 +276,13 @@ TEST(LanguageTables, EveryLayoutKeepsTheJapaneseWindowsArrangement) {
   }
 }
 
-// The dialogs' font in each language, as the built templates carry it.
-// English takes the face English Windows gives its own dialogs: in the
-// Japanese face "\" is drawn as "¥", which a path in an English window
-// must not show.
-TEST(LanguageTables, EachLanguagesDialogsAreInItsOwnFont) {
+// The dialogs' font in each language, as the built templates carry it:
+// its script's. English takes the face English Windows gives its own
+// dialogs: in the Japanese face "\\" is drawn as "¥", which a path in an
+// English window must not show.
+TEST(LanguageTables, EachLanguagesDialogsAreInItsScriptsFont) {
   const struct {
-    const char* code;
+    const char* tag;
     const char8_t* face;
     int pointSize;
   } rows[] = {
@@ -197,25 +290,53 @@ TEST(LanguageTables, EachLanguagesDialogsAreInItsOwnFont) {
       {"en", u8"MS Shell Dlg", 8},
   };
   for (const auto& row : rows) {
-    const Language* language = FindLanguage(row.code);
-    ASSERT_NE(language, nullptr) << row.code;
+    const Language* language = FindLanguage(row.tag);
+    ASSERT_NE(language, nullptr) << row.tag;
+    EXPECT_EQ(Printable(ScriptFontOf(language->script)->face), Printable(row.face)) << row.tag;
+  }
+  for (const Language* language : AllLanguages()) {
+    const ScriptFont* font = ScriptFontOf(language->script);
+    ASSERT_NE(font, nullptr) << language->tag << ": no font for the script " << language->script;
     const ProgramResources resources(*language);
     for (const UINT id : {IDD_ABOUTBOX, IDD_MAIN, IDD_COPY_PROGRESS}) {
       const DialogTemplate& t = *resources.DialogTemplateById(id);
-      EXPECT_EQ(Printable(t.fontFace), Printable(row.face)) << row.code << ", dialog " << id;
-      EXPECT_EQ(t.pointSize, row.pointSize) << row.code << ", dialog " << id;
-      EXPECT_EQ(t.weight, 0) << row.code << ", dialog " << id;
-      EXPECT_FALSE(t.italic) << row.code << ", dialog " << id;
-      EXPECT_EQ(t.charset, 1) << row.code << ", dialog " << id << " (DEFAULT_CHARSET)";
+      EXPECT_EQ(Printable(t.fontFace), Printable(font->face)) << language->tag << ", dialog " << id;
+      EXPECT_EQ(t.pointSize, font->pointSize) << language->tag << ", dialog " << id;
+      EXPECT_EQ(t.weight, 0) << language->tag << ", dialog " << id;
+      EXPECT_FALSE(t.italic) << language->tag << ", dialog " << id;
+      EXPECT_EQ(t.charset, 1) << language->tag << ", dialog " << id << " (DEFAULT_CHARSET)";
+    }
+  }
+}
+
+// Every script of the table is some language's, and no two scripts of the
+// Han characters share a face or a stand-in: Chinese drawn in a Japanese
+// face shows Japanese shapes of its characters.
+TEST(LanguageTables, EachHanScriptHasItsOwnFont) {
+  for (const ScriptFont& font : AllScriptFonts()) {
+    bool used = false;
+    for (const Language* language : AllLanguages()) used = used || language->script == font.script;
+    EXPECT_TRUE(used) << "no language is written in " << font.script;
+  }
+  const char* han[] = {"Jpan", "Hans", "Hant", "Kore"};
+  for (const char* a : han) {
+    for (const char* b : han) {
+      const ScriptFont* fa = ScriptFontOf(a);
+      const ScriptFont* fb = ScriptFontOf(b);
+      if (std::string_view(a) >= b || fa == nullptr || fb == nullptr) continue;
+      EXPECT_NE(Printable(fa->face), Printable(fb->face)) << a << " and " << b;
+      const std::string standInsA = Printable(fa->standIns);
+      const std::string firstB = Printable(fb->standIns).substr(0, Printable(fb->standIns).find(','));
+      EXPECT_EQ(standInsA.find(firstB), std::string::npos) << a << " and " << b << " share " << firstB;
     }
   }
 }
 
 TEST(LanguageTables, EachLanguageHasItsManual) {
-  EXPECT_EQ(Japanese().manualInfix, "");
+  EXPECT_EQ(Japanese().ManualInfix(), "");
   for (const Language* language : AllLanguages()) {
     if (language != &Japanese()) {
-      EXPECT_EQ(language->manualInfix, "." + std::string(language->code));
+      EXPECT_EQ(language->ManualInfix(), "." + std::string(language->tag));
     }
   }
 }
@@ -249,17 +370,82 @@ TEST(LanguageChoice, TheFirstOfTheUsersLanguagesThatTheProgramHas) {
   }
 }
 
+// Tags with a region or a script: the same tag first, then a language of
+// the same language and script that names no region, for each of the
+// user's languages in turn.
+TEST(LanguageChoice, RegionsAndScriptsAsTheSystemsWriteThem) {
+  const std::vector<std::string_view> offered{"ja", "en", "de", "ko", "pt-BR", "zh-Hans", "zh-Hant"};
+  const struct {
+    std::vector<std::string> user;
+    const char* chosen;
+  } rows[] = {
+      {{"zh-TW"}, "zh-Hant"},
+      {{"zh-HK"}, "zh-Hant"},
+      {{"zh_MO.UTF-8"}, "zh-Hant"},
+      {{"zh-Hant-TW"}, "zh-Hant"},
+      {{"zh-Hant"}, "zh-Hant"},
+      {{"zh-CN"}, "zh-Hans"},
+      {{"zh-SG"}, "zh-Hans"},
+      {{"zh_CN.GB18030"}, "zh-Hans"},
+      {{"zh"}, "zh-Hans"},
+      {{"zh-Hans-HK"}, "zh-Hans"},  // the script written out wins over the region's
+      {{"pt-BR"}, "pt-BR"},
+      {{"pt_BR.UTF-8"}, "pt-BR"},
+      {{"pt-PT"}, "en"},  // Brazilian Portuguese is not the Portuguese of Portugal
+      {{"pt"}, "en"},
+      {{"pt-PT", "ja-JP"}, "ja"},
+      {{"qaa", "de-AT"}, "de"},  // an unknown first, a known second
+      {{"fr-FR", "ko-KR", "ja"}, "ko"},
+      {{"de-Latn-CH"}, "de"},
+      {{"ko-Kore-KR"}, "ko"},
+      {{"sr-Latn-RS", "zh-Hant-TW"}, "zh-Hant"},
+      {{"de-DE-u-co-phonebk"}, "de"},
+      {{"C", "zh-TW"}, "en"},
+  };
+  for (const auto& row : rows) {
+    std::string list;
+    for (const std::string& tag : row.user) list += tag + " ";
+    EXPECT_EQ(ui_language::Choose(row.user, offered, "en"), row.chosen) << "[" << list << "]";
+  }
+  // Portuguese without a region would serve the Portuguese of Portugal.
+  EXPECT_EQ(ui_language::Choose({"pt-PT"}, {"en", "pt"}, "en"), "pt");
+  EXPECT_EQ(ui_language::Choose({"pt-BR"}, {"en", "pt", "pt-BR"}, "en"), "pt-BR") << "the same tag first";
+}
+
+TEST(LanguageChoice, TagsAreReadAsLanguageScriptAndRegion) {
+  const struct {
+    const char* text;
+    const char* language;
+    const char* script;
+    const char* region;
+  } rows[] = {
+      {"zh-Hant-TW", "zh", "Hant", "TW"}, {"zh_tw.UTF-8@euro", "zh", "", "TW"}, {"ZH-hans", "zh", "Hans", ""},
+      {"es-419", "es", "", "419"},        {"en-US-u-ca-gregory", "en", "", "US"}, {"sl-rozaj", "sl", "", ""},
+      {"C", "c", "", ""},                 {"", "", "", ""},
+  };
+  for (const auto& row : rows) {
+    const ui_language::Tag tag = ui_language::Parse(row.text);
+    EXPECT_EQ(tag.language, row.language) << row.text;
+    EXPECT_EQ(tag.script, row.script) << row.text;
+    EXPECT_EQ(tag.region, row.region) << row.text;
+  }
+}
+
 // The program's own tables under that rule: each language is chosen by its
-// own tag, Japanese by a Japanese system, English where nothing is asked.
+// own tag, and by its tag with a region where it names none; Japanese by a
+// Japanese system, English where nothing is asked.
 TEST(LanguageChoice, EachTableIsChosenByItsOwnLanguage) {
   for (const Language* language : AllLanguages()) {
-    const std::string code(language->code);
-    EXPECT_EQ(&LanguageForUser({code + "-XX"}), language) << code;
-    EXPECT_EQ(&LanguageForUser({"qaa", code}), language) << code;
+    const std::string tag(language->tag);
+    EXPECT_EQ(&LanguageForUser({tag}), language) << tag;
+    EXPECT_EQ(&LanguageForUser({"qaa", tag}), language) << tag;
+    if (ui_language::Parse(tag).region.empty()) {
+      EXPECT_EQ(&LanguageForUser({tag + "-XX"}), language) << tag;
+    }
   }
-  EXPECT_EQ(LanguageForUser({"ja_JP.UTF-8"}).code, "ja");
-  EXPECT_EQ(LanguageForUser({"C"}).code, "en");
-  EXPECT_EQ(LanguageForUser({}).code, "en");
+  EXPECT_EQ(LanguageForUser({"ja_JP.UTF-8"}).tag, "ja");
+  EXPECT_EQ(LanguageForUser({"C"}).tag, "en");
+  EXPECT_EQ(LanguageForUser({}).tag, "en");
 }
 
 TEST(TextPlaces, FilledInByNameWhereverTheTextPutsThem) {

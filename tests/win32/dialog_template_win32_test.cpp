@@ -126,7 +126,7 @@ TEST(DialogTemplateWin32, TheFontReadsBackAsDeclaredInEveryDialogAndLanguage) {
         declared.italic = t.italic ? 1 : 0;
         declared.charset = t.charset;
       }
-      EXPECT_EQ(FontFieldsOf(BuildDialogTemplate(t)), declared) << language->code << ", dialog " << id;
+      EXPECT_EQ(FontFieldsOf(BuildDialogTemplate(t)), declared) << language->tag << ", dialog " << id;
     }
   }
   // The same with every field set apart from the others.

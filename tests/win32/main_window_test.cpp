@@ -325,7 +325,7 @@ TEST_F(Win32MainDialog, OneRealF1PressAsksForHelpOnce) {
 // inch, the weight, upright, and the charset.
 TEST_F(Win32MainDialog, TheWindowIsInItsLanguagesFont) {
   for (const Language* language : AllLanguages()) {
-    SCOPED_TRACE(std::string(language->code));
+    SCOPED_TRACE(std::string(language->tag));
     const ScopedLanguage speaking(*language);
     const DialogTemplate& t = *speaking.Resources().DialogTemplateById(IDD_MAIN);
     Run([&](WindowHandle main) {

@@ -23,9 +23,9 @@ TEST(TextsFitWin32, EveryDialogInEveryLanguage) {
     for (const UINT id : {IDD_MAIN, IDD_ABOUTBOX, IDD_COPY_PROGRESS}) {
       const TextFit fit = MeasureDialog(BuildDialogTemplate(*resources.DialogTemplateById(id)));
       EXPECT_EQ(fit.dpi, g_expectedDpi);
-      EXPECT_EQ(fit.misfits, std::vector<std::string>{}) << language->code << ", dialog " << id;
+      EXPECT_EQ(fit.misfits, std::vector<std::string>{}) << language->tag << ", dialog " << id;
       if (id == IDD_MAIN) {
-        std::cout << language->code << " at " << fit.dpi << " dpi: tightest '" << fit.tightest << "' needs "
+        std::cout << language->tag << " at " << fit.dpi << " dpi: tightest '" << fit.tightest << "' needs "
                   << fit.tightestNeeded << " px of " << fit.tightestWidth << "\n";
       }
     }

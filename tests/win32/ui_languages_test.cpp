@@ -43,7 +43,9 @@ TEST(UserInterfaceLanguages, EveryTagOfTheUsersListInItsOrder) {
       {{L"fr-FR", L"ja-JP"}, {"fr-FR", "ja-JP"}, "ja"},
       {{L"de-DE", L"fr-FR", L"ja"}, {"de-DE", "fr-FR", "ja"}, "ja"},
       {{L"en-GB", L"ja-JP"}, {"en-GB", "ja-JP"}, "en"},
-      {{L"zh-Hant-TW", L"ko-KR"}, {"zh-Hant-TW", "ko-KR"}, "en"},
+      {{L"zh-Hant-TW", L"ko-KR"}, {"zh-Hant-TW", "ko-KR"}, "zh-Hant"},
+      {{L"zh-TW"}, {"zh-TW"}, "zh-Hant"},
+      {{L"pt-PT", L"ko-KR"}, {"pt-PT", "ko-KR"}, "ko"},
       // A tag is ASCII; anything else in it cannot name a language.
       {{L"x-\u00E9", L"ja-JP"}, {"x-?", "ja-JP"}, "ja"},
   };
@@ -51,7 +53,7 @@ TEST(UserInterfaceLanguages, EveryTagOfTheUsersListInItsOrder) {
     const std::vector<std::string> tags = UserInterfaceLanguages(UserWith(row.list));
     const std::string first = row.tags.front();
     EXPECT_EQ(tags, row.tags) << first << " first";
-    EXPECT_EQ(std::string(LanguageForUser(tags).code), std::string(row.speaks)) << first << " first";
+    EXPECT_EQ(std::string(LanguageForUser(tags).tag), std::string(row.speaks)) << first << " first";
   }
 }
 
