@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a throw-away folder and reads it back with
 # dpkg-deb: its control fields, what it depends on, and the files it puts
-# under /usr; man finds its manual page, in Japanese under a Japanese
-# locale; its copyright file covers what the program holds, and
+# under /usr; man finds its manual page in the language of the locale; its copyright file covers what the program holds, and
 # SHA256SUMS beside it matches; and lintian reports no error, no warning
 # and, even among its informational and pedantic tags, nothing about
 # hardening.
@@ -27,7 +26,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
 depends="$(field Depends)"
-case "$depends" in *"fonts-ipafont-gothic | fonts-noto-cjk"*) ;; *) fail "Depends lacks a Japanese font: '$depends'" ;; esac
+# A font for every script of the program's languages.
+while IFS=';' read -r script _ _ _ packages; do
+  case "$script" in '#'* | '') continue ;; esac
+  packages="$(echo "$packages" | sed 's/^ *//; s/ *$//')"
+  case "$depends" in *"$packages"*) ;; *) fail "Depends lacks the $script font ($packages): '$depends'" ;; esac
+done <"$(dirname "$0")/../../res/dialog_fonts.txt"
 case "$(field Recommends)" in *xdg-utils*) ;; *) fail "Recommends lacks xdg-utils" ;; esac
 case "$(field Recommends)" in *qt6-translations-l10n*) ;; *) fail "Recommends lacks the toolkit's translations" ;; esac
 # Found by dpkg-shlibdeps from the program's own links.
@@ -46,9 +50,8 @@ expected=(
   ./usr/share/doc/tolvane/copyright
   ./usr/share/doc/tolvane/LICENSE
   ./usr/share/doc/tolvane/changelog.gz
-  ./usr/share/man/man1/Tolvane.1.gz
-  ./usr/share/man/ja/man1/Tolvane.1.gz
 )
+for name in $(manual_names); do expected+=("./usr/share/$(manual_page_of "$name")"); done
 for file in "${expected[@]}"; do
   grep -qxF "$file" "$out/files" || fail "not in the package: $file"
 done
@@ -80,16 +83,21 @@ else
 fi
 (cd "$out" && sha256sum --check --strict SHA256SUMS) || fail "SHA256SUMS does not match the package"
 
-# The page man shows for the program, as a user of each language asks: a
-# Japanese locale of the test's own, since man picks the language only
-# when the locale is there.
+# The page man shows for the program, as a user of each language asks:
+# locales of the test's own, since man picks the language only when the
+# locale is there.
 mkdir -p "$out/root" "$out/locale"
 dpkg-deb -x "$deb" "$out/root"
-localedef -i ja_JP -f UTF-8 "$out/locale/ja_JP.UTF-8" >/dev/null 2>&1 || fail "no Japanese locale could be made"
 manual_page() { LOCPATH="$out/locale" LC_ALL="$1" MANPATH="$out/root/usr/share/man" man -w Tolvane 2>&1; }
-[ "$(manual_page C.UTF-8)" = "$out/root/usr/share/man/man1/Tolvane.1.gz" ] || fail "man finds '$(manual_page C.UTF-8)'"
-[ "$(manual_page ja_JP.UTF-8)" = "$out/root/usr/share/man/ja/man1/Tolvane.1.gz" ] ||
-  fail "under a Japanese locale man finds '$(manual_page ja_JP.UTF-8)'"
+for row in C.UTF-8:man1 ja_JP.UTF-8:ja/man1 zh_TW.UTF-8:zh_TW/man1 pt_BR.UTF-8:pt_BR/man1; do
+  locale="${row%%:*}"
+  folder="${row#*:}"
+  if [ "$locale" != C.UTF-8 ]; then
+    localedef -i "${locale%.UTF-8}" -f UTF-8 "$out/locale/$locale" >/dev/null 2>&1 || fail "no locale $locale could be made"
+  fi
+  [ "$(manual_page "$locale")" = "$out/root/usr/share/man/$folder/Tolvane.1.gz" ] ||
+    fail "under $locale man finds '$(manual_page "$locale")'"
+done
 
 # Every tag of level warning or above fails; an override the package
 # carries names its reason beside it. A hardening tag fails at any level.

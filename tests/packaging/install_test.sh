@@ -35,7 +35,20 @@ appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli reje
 key() { sed -n "s/^$1=//p" "$desktop"; }
 # Files chosen in a file manager ("Open with") come as full paths.
 [ "$(key Exec)" = "Tolvane %F" ] || fail "Exec is '$(key Exec)'"
-[ -n "$(key 'Comment\[ja\]')" ] || fail "no Japanese comment"
+# Each manual's language has its texts in the desktop entry, the metadata
+# and its manual page, all made from the manual.
+for name in $(manual_names); do
+  locale="$(manual_locale "$name")"
+  page="$prefix/share/$(manual_page_of "$name")"
+  [ -f "$page" ] || fail "no manual page $page for $name"
+  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "man warns on $page: $warnings"
+  [ -n "$locale" ] || continue
+  for field in GenericName Comment Keywords; do
+    [ -n "$(key "$field\\[$locale\\]")" ] || fail "no $field[$locale] in the desktop entry"
+  done
+  grep -q "<summary xml:lang=\"$locale\">" "$metainfo" || fail "no summary in $locale in the metadata"
+done
 case "$(key Categories)" in *Utility\;*) ;; *) fail "not in the Utility menu: $(key Categories)" ;; esac
 icon="$(key Icon)"
 [ -f "$prefix/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "the icon '$icon' is not in the theme"
