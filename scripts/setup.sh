@@ -48,9 +48,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The locales the tests start the program in: Japanese and English. Wine
-# takes its language from the C library's locale, which must exist.
-for locale in ja_JP en_US; do
+# The locales the tests and ./scripts/run.sh start the program in, one for
+# each of its languages. Wine takes its language from the C library's
+# locale, which must exist.
+for locale in ja_JP en_US de_DE ko_KR pt_BR zh_CN zh_TW; do
   if ! locale -a 2>/dev/null | grep -qix "$locale.utf-\?8"; then
     echo "Generating the locale $locale.UTF-8"
     $sudo localedef -i "$locale" -f UTF-8 "$locale.UTF-8"

@@ -23,6 +23,20 @@ use_language() {
     en)
       tolvane_locale=en_US.UTF-8 DIALOG_WIDTH=304 BUTTON_X=265 EDIT_X=206
       OPEN_TITLE='^Open$' CHOOSER_TITLE='^Select a folder$' QUESTION_TITLE='^Overwrite$' PROGRESS_TITLE='^Copying$'
+      MANUAL=Tolvane.en.html FILES_LABEL="Files to convert" EXTENSION_LABEL=Extension CUSTOM_LABEL=Custom
+      SELECT_TEXT="Select File" CONVERT_TEXT="Convert and Save" REMOVE_TEXT=Remove EXIT_TEXT=Exit
+      REMOVE_ALL_TEXT="Remove All"
+      completion_text() { echo "The file $1 has been converted."; }
+      # As a pattern: the question mark is the text's own.
+      overwrite_text() { echo "The file $1 already exists in the folder."$'\n''Do you want to replace it\?'; }
+      ;;
+    zh-Hans)
+      tolvane_locale=zh_CN.UTF-8 DIALOG_WIDTH=279 BUTTON_X=249 EDIT_X=202
+      OPEN_TITLE='^打开$' CHOOSER_TITLE='^选择文件夹$' QUESTION_TITLE='^覆盖$' PROGRESS_TITLE='^正在复制$'
+      MANUAL=Tolvane.zh-Hans.html FILES_LABEL="待转换文件" EXTENSION_LABEL="扩展名" CUSTOM_LABEL="自定义"
+      SELECT_TEXT="选择文件" CONVERT_TEXT="转换并保存" REMOVE_TEXT="移除" EXIT_TEXT="退出" REMOVE_ALL_TEXT="全部移除"
+      completion_text() { echo "文件“$1”转换完成。"; }
+      overwrite_text() { echo "该文件夹中已存在文件“$1”。"$'\n'"是否要替换它？"; }
       ;;
     *) fail "no language $1" ;;
   esac
