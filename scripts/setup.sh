@@ -51,7 +51,9 @@ fi
 # The locales the tests and ./scripts/run.sh start the program in, one for
 # each of its languages. Wine takes its language from the C library's
 # locale, which must exist.
-for locale in ja_JP en_US de_DE ko_KR pt_BR zh_CN zh_TW; do
+source "$(dirname "$0")/language_locales.sh"
+for table in "$(dirname "$0")"/../res/languages/*.cpp; do
+  locale="$(locale_of_tag "$(basename "$table" .cpp)")"
   if ! locale -a 2>/dev/null | grep -qix "$locale.utf-\?8"; then
     echo "Generating the locale $locale.UTF-8"
     $sudo localedef -i "$locale" -f UTF-8 "$locale.UTF-8"

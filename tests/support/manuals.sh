@@ -4,19 +4,16 @@
 manual_names() {
   (cd "$(dirname "${BASH_SOURCE[0]}")/../../help" && ls Tolvane*.html.in | sed 's/\.in$//')
 }
-# The locale desktops and man look under for a manual's language ("ja",
-# "pt_BR", "zh_TW"; Chinese by its script's usual region); nothing for
-# English, the default.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/language_locales.sh"
+# The locale folder desktops and man look under for a manual's language
+# ("ja", "pt_BR", "zh_TW"); nothing for English, the default.
 manual_locale() {
   case "$1" in
-    Tolvane.html) echo ja ;;
+    Tolvane.html) locale_folder_of_tag ja ;;
     Tolvane.en.html) echo "" ;;
-    Tolvane.zh-Hans.html) echo zh_CN ;;
-    Tolvane.zh-Hant.html) echo zh_TW ;;
     *)
       local tag="${1#Tolvane.}"
-      tag="${tag%.html}"
-      echo "${tag//-/_}"
+      locale_folder_of_tag "${tag%.html}"
       ;;
   esac
 }

@@ -35,6 +35,14 @@ use_language() {
       OPEN_DIALOG="Open" CHOOSER="Browse for Folder" WARNING="Please select an extension or a file."
       completion_text() { echo "The file $1 has been converted."; }
       overwrite_text() { echo "The file $1 already exists in the folder."$'\n'"Do you want to replace it?"; }
+      MANUAL=Tolvane.en.html SELECT_TEXT="Select File" CONVERT_TEXT="Convert and Save"
+      ;;
+    zh-Hans)
+      LANG_FOR_WINE=zh_CN.UTF-8 QUESTION="覆盖/6" ABOUT="关于 Tolvane/1"
+      OPEN_DIALOG="打开" CHOOSER="选择文件夹" WARNING="请选择扩展名或文件。"
+      completion_text() { echo "文件“$1”转换完成。"; }
+      overwrite_text() { echo "该文件夹中已存在文件“$1”。"$'\n'"是否要替换它？"; }
+      MANUAL=Tolvane.zh-Hans.html SELECT_TEXT="选择文件" CONVERT_TEXT="转换并保存"
       ;;
     *) fail "no language $1" ;;
   esac
