@@ -326,6 +326,29 @@ TEST(CopyProgressTexts, SizesAtEveryUnitsEdgeInEachLanguage) {
   }
 }
 
+// In the other languages: each count in its plural form, each fraction
+// with the language's decimal separator, the figures where its grammar
+// puts them.
+TEST(CopyProgressTexts, FormsAndSeparatorsOfEachLanguage) {
+  const struct {
+    const char* tag;
+    std::uint64_t done, total;
+    const char8_t* shown;
+  } rows[] = {
+      {"de", 1, 1536, u8"1 Byte von 1,5 KB"},
+      {"de", 0, 2, u8"0 Bytes von 2 Bytes"},
+      {"pt-BR", 0, 1, u8"0 byte de 1 byte"},
+      {"pt-BR", 2, std::uint64_t{3} << 29, u8"2 bytes de 1,50 GB"},
+      {"en", 1, 2, u8"1 byte of 2 bytes"},
+      {"ko", 512, 2048, u8"2.0 KB 중 512바이트"},
+      {"zh-Hant", 1, 1536, u8"1 位元組 / 1.5 KB"},
+  };
+  for (const auto& row : rows) {
+    const ScopedLanguage language(*FindLanguage(row.tag));
+    EXPECT_EQ(BytesDoneText(row.done, row.total), CString(row.shown)) << row.tag;
+  }
+}
+
 TEST(CopyProgressTexts, FiguresInThePrograms_Words) {
   EXPECT_EQ(ByteCountText(0), CString(u8"0 バイト"));
   EXPECT_EQ(ByteCountText(1023), CString(u8"1023 バイト"));
