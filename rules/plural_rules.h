@@ -40,9 +40,10 @@ inline constexpr PluralRule kOtherOnly{[](std::uint64_t) { return PluralCategory
 inline constexpr PluralRule kOneForOne{
     [](std::uint64_t n) { return n == 1 ? PluralCategory::kOne : PluralCategory::kOther; }, detail::kOneOther};
 
-// Portuguese: "one" for 0 and 1; "many" for whole millions, which take "de"
-// before the noun ("1.000.000 de bytes"); "other" for the rest.
-inline constexpr PluralRule kPortuguese{[](std::uint64_t n) {
+// Portuguese and French: "one" for 0 and 1; "many" for whole millions,
+// which take "de" before the noun ("1.000.000 de bytes", "1 000 000
+// d'octets"); "other" for the rest.
+inline constexpr PluralRule kOneBelowTwoManyForMillions{[](std::uint64_t n) {
                                           if (n <= 1) return PluralCategory::kOne;
                                           if (n % 1000000 == 0) return PluralCategory::kMany;
                                           return PluralCategory::kOther;

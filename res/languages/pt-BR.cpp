@@ -80,4 +80,4 @@ constexpr DialogLayout kLayouts[] = {{IDD_MAIN, 320, 155, kMainControls}};
 
 }  // namespace
 
-extern const Language kLanguage_pt_BR{"pt-BR", "Latn", plural::kPortuguese, kTexts, kLayouts};
+extern const Language kLanguage_pt_BR{"pt-BR", "Latn", plural::kOneBelowTwoManyForMillions, kTexts, kLayouts};

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/code_page.h"
@@ -92,23 +93,28 @@ TEST(LanguageTables, EveryCountedTextHasAFormForEachCategoryOfItsLanguage) {
 TEST(PluralRules, EachCountTakesItsLanguagesCategory) {
   using enum PluralCategory;
   const struct {
-    const char* rule;
-    const PluralRule& plural;
-    std::uint64_t count;
-    PluralCategory category;
-  } rows[] = {
-      {"other only", plural::kOtherOnly, 0, kOther},          {"other only", plural::kOtherOnly, 1, kOther},
-      {"other only", plural::kOtherOnly, 1000000, kOther},    {"one for one", plural::kOneForOne, 0, kOther},
-      {"one for one", plural::kOneForOne, 1, kOne},            {"one for one", plural::kOneForOne, 2, kOther},
-      {"one for one", plural::kOneForOne, 11, kOther},         {"one for one", plural::kOneForOne, 101, kOther},
-      {"Portuguese", plural::kPortuguese, 0, kOne},            {"Portuguese", plural::kPortuguese, 1, kOne},
-      {"Portuguese", plural::kPortuguese, 2, kOther},          {"Portuguese", plural::kPortuguese, 999999, kOther},
-      {"Portuguese", plural::kPortuguese, 1000000, kMany},     {"Portuguese", plural::kPortuguese, 1000001, kOther},
-      {"Portuguese", plural::kPortuguese, 3000000, kMany},     {"Portuguese", plural::kPortuguese, 1100000, kOther},
+    const char* name;
+    const PluralRule& rule;
+    std::vector<std::pair<std::uint64_t, PluralCategory>> counts;
+  } rules[] = {
+      {"other only", plural::kOtherOnly, {{0, kOther}, {1, kOther}, {1000000, kOther}}},
+      {"one for one", plural::kOneForOne, {{0, kOther}, {1, kOne}, {2, kOther}, {11, kOther}, {101, kOther}}},
+      {"one below two, many for millions",
+       plural::kOneBelowTwoManyForMillions,
+       {{0, kOne},
+        {1, kOne},
+        {2, kOther},
+        {999999, kOther},
+        {1000000, kMany},
+        {1000001, kOther},
+        {1100000, kOther},
+        {3000000, kMany}}},
   };
-  for (const auto& row : rows) {
-    EXPECT_EQ(PluralCategoryName(row.plural.categoryOf(row.count)), PluralCategoryName(row.category))
-        << row.rule << ", " << row.count;
+  for (const auto& rule : rules) {
+    for (const auto& [count, category] : rule.counts) {
+      EXPECT_EQ(PluralCategoryName(rule.rule.categoryOf(count)), PluralCategoryName(category))
+          << rule.name << ", " << count;
+    }
   }
 }
 
@@ -119,7 +125,7 @@ TEST(TextPlaces, ACountChoosesItsForm) {
       {1, u8"{count} files of {name}", {.one = u8"{count} file of {name}", .many = u8"{count} of files of {name}"}},
       {2, u8"{count}"},
   };
-  const Language counted{"qaa", "Latn", plural::kPortuguese, kTexts, {}};
+  const Language counted{"qaa", "Latn", plural::kOneBelowTwoManyForMillions, kTexts, {}};
   const struct {
     std::uint64_t count;
     const char8_t* shown;
