@@ -40,8 +40,9 @@ TEST(UserInterfaceLanguages, EveryTagOfTheUsersListInItsOrder) {
   } rows[] = {
       {{L"ja-JP"}, {"ja-JP"}, "ja"},
       {{L"en-US"}, {"en-US"}, "en"},
-      {{L"fr-FR", L"ja-JP"}, {"fr-FR", "ja-JP"}, "ja"},
-      {{L"it-IT", L"fr-FR", L"ja"}, {"it-IT", "fr-FR", "ja"}, "ja"},
+      // Languages the program cannot have: tags for private use.
+      {{L"qaa-QM", L"ja-JP"}, {"qaa-QM", "ja-JP"}, "ja"},
+      {{L"qab", L"qaa-QM", L"ja"}, {"qab", "qaa-QM", "ja"}, "ja"},
       {{L"de-DE", L"ja"}, {"de-DE", "ja"}, "de"},
       {{L"en-GB", L"ja-JP"}, {"en-GB", "ja-JP"}, "en"},
       {{L"zh-Hant-TW", L"ko-KR"}, {"zh-Hant-TW", "ko-KR"}, "zh-Hant"},
