@@ -2,7 +2,8 @@
 // Simplified Han characters (Noto Sans CJK SC). Its words are as wide as the
 // Japanese ones, so the main window keeps the templates' layout, save the
 // "Custom" label: three characters here against two, it is made wider and
-// stays centred over its box.
+// stays centred over its box. The about box gives the script's taller
+// glyphs room.
 #include "framework/texts.h"
 #include "framework/win_app.h"
 #include "res/language.h"

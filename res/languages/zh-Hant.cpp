@@ -1,6 +1,7 @@
 // Traditional Chinese (zh-Hant): Chinese as Taiwan writes it, in the Traditional
 // Han script. Its words are about as wide as the Japanese ones, so the main
-// window keeps the templates' layout; the dialogs take the font of the script.
+// window keeps the templates' layout; the dialogs take the font of the script,
+// whose taller glyphs the about box gives room.
 #include "framework/texts.h"
 #include "framework/win_app.h"
 #include "res/language.h"
