@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -12,6 +13,14 @@ std::string Utf8(const std::wstring& text) {
   const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Utf16(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length);
   return out;
 }
 
@@ -143,3 +152,33 @@ int RunSelf(const std::wstring& words) {
 }
 
 void BecomeDpiAware() { SetProcessDPIAware(); }
+
+FaceCoverage CoverageOf(const std::string& face, const std::vector<std::string>& texts) {
+  FaceCoverage coverage;
+  HDC dc = GetDC(nullptr);
+  LOGFONTW request{};
+  request.lfHeight = -12;
+  request.lfCharSet = DEFAULT_CHARSET;
+  Utf16(face).copy(request.lfFaceName, LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirectW(&request);
+  HGDIOBJ previous = SelectObject(dc, font);
+  wchar_t chosen[LF_FACESIZE] = L"";
+  GetTextFaceW(dc, LF_FACESIZE, chosen);
+  coverage.chosenFace = Utf8(chosen);
+  for (const std::string& text : texts) {
+    const std::wstring wide = Utf16(text);
+    if (wide.empty()) continue;
+    std::vector<WORD> glyphs(wide.size());
+    GetGlyphIndicesW(dc, wide.c_str(), static_cast<int>(wide.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+      if (glyphs[i] != 0xFFFF) continue;
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(wide[i]));
+      coverage.missing.push_back(std::string(code) + " in " + text);
+    }
+  }
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return coverage;
+}

@@ -18,6 +18,15 @@ struct TextFit {
 // client area, and each pair of controls for overlap; then destroys it.
 TextFit MeasureDialog(const std::vector<std::uint16_t>& dialogTemplate);
 
+// What a face holds of some texts (UTF-8): the face the system chose when
+// asked for it, and each character none of its glyphs draws ("U+6362 in
+// 转换并保存"), font links left out.
+struct FaceCoverage {
+  std::string chosenFace;
+  std::vector<std::string> missing;
+};
+FaceCoverage CoverageOf(const std::string& face, const std::vector<std::string>& texts);
+
 // Pixels per inch of the screen, as this process sees it.
 int ScreenDpi();
 // Sets the screen's pixels per inch for processes started from now on

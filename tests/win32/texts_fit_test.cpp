@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/win32/dialog_template_win32.h"
 #include "res/language.h"
@@ -29,6 +30,24 @@ TEST(TextsFitWin32, EveryDialogInEveryLanguage) {
                   << fit.tightestNeeded << " px of " << fit.tightestWidth << "\n";
       }
     }
+  }
+}
+
+// Each language is measured in a face of its own script: its dialogs' face
+// is there (the prefix maps it to a stand-in of that script), and holds a
+// glyph for every character of the main window's texts itself, without
+// the system's font links. Simplified Chinese in the Japanese stand-in
+// would lack 换 and 择.
+TEST(TextsFitWin32, EachLanguagesFaceHasItsTextsGlyphs) {
+  for (const Language* language : AllLanguages()) {
+    const ProgramResources resources(*language);
+    const DialogTemplate& main = *resources.DialogTemplateById(IDD_MAIN);
+    std::vector<std::string> texts;
+    for (const DialogItemTemplate& item : main.items) texts.emplace_back(reinterpret_cast<const char*>(item.text));
+    const FaceCoverage coverage = CoverageOf(reinterpret_cast<const char*>(main.fontFace), texts);
+    EXPECT_EQ(coverage.chosenFace, reinterpret_cast<const char*>(main.fontFace))
+        << language->tag << ": the face is not there";
+    EXPECT_EQ(coverage.missing, std::vector<std::string>{}) << language->tag;
   }
 }
 
