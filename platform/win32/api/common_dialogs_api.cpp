@@ -262,7 +262,8 @@ std::wstring FolderPath(const void* itemIdList) {
 
 std::optional<ChosenFolder> AskFolder(WindowHandle owner, const std::wstring& prompt, unsigned flags) {
   // Written by the chooser, and never read: a deep folder's is its path
-  // cut short.
+  // cut short. The chooser takes this buffer to be MAX_PATH long whatever
+  // its size, and the folder's whole path is read from its item below.
   std::wstring displayName(MAX_PATH, L'\0');
   BROWSEINFOW info{};
   info.hwndOwner = owner;

@@ -7,6 +7,8 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <utility>
 
 namespace win32_recycle {
@@ -29,8 +31,11 @@ constexpr std::size_t kMaxNameLength = 255;
 // shell may delete the file for good, and then there is no reason to leave
 // the destination's name empty even for a moment.
 bool OnFixedDrive(const std::wstring& fullPath) {
-  wchar_t volume[MAX_PATH + 1];
-  if (!GetVolumePathNameW(fullPath.c_str(), volume, MAX_PATH + 1)) return false;
+  // The volume's path leads the file's (a volume may be mounted in a deep
+  // folder), so a buffer of the file's length, and a root's, holds it.
+  std::wstring volume(std::max<std::size_t>(fullPath.size(), MAX_PATH) + 2, L'\0');
+  if (!GetVolumePathNameW(fullPath.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) return false;
+  volume.resize(std::wcslen(volume.c_str()));
   // Asked of a long path's "\\?\" form, the volume comes in that form too.
   const std::wstring root = PlainPathForm(volume);
   const auto& hook = DriveTypeHook();
