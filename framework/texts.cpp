@@ -39,15 +39,19 @@ void WalkPlaces(std::u8string_view text, const Places& places, Literal literal, 
   literal(text.substr(literalStart));
 }
 
-}  // namespace
-
-CString FillInPlaces(std::u8string_view text, std::initializer_list<TextPlace> places) {
+// The text in the active code page, with the places' values in.
+template <class Places>
+CString Filled(std::u8string_view text, const Places& places) {
   CString filled;
   WalkPlaces(
       text, places, [&](std::u8string_view literal) { filled += Converted(literal); },
       [&](const TextPlace& place) { filled += place.value; });
   return filled;
 }
+
+}  // namespace
+
+CString FillInPlaces(std::u8string_view text, std::initializer_list<TextPlace> places) { return Filled(text, places); }
 
 std::u8string FillInPlacesUtf8(std::u8string_view text, std::initializer_list<Utf8TextPlace> places) {
   std::u8string filled;
@@ -68,13 +72,8 @@ CString LoadText(UINT id, std::initializer_list<TextPlace> places) { return Find
 CString LoadCountedText(UINT id, std::uint64_t count, std::initializer_list<TextPlace> places) {
   const char8_t* text = FindCountedStringResource(id, count);
   if (text == nullptr) return CString();
-  const CString number(std::to_string(count));
   // "count" first: the first place of a name is the one filled in.
-  std::vector<TextPlace> all{{u8"count", number}};
+  std::vector<TextPlace> all{{u8"count", CString(std::to_string(count))}};
   all.insert(all.end(), places.begin(), places.end());
-  CString filled;
-  WalkPlaces(
-      text, all, [&](std::u8string_view literal) { filled += Converted(literal); },
-      [&](const TextPlace& place) { filled += place.value; });
-  return filled;
+  return Filled(text, all);
 }

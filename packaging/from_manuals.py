@@ -19,7 +19,6 @@ OUT_DIR/<metainfo's name without .in> and OUT_DIR/man/LOCALE/Tolvane.1
 (OUT_DIR/man/Tolvane.1 for English).
 """
 
-import html
 import html.parser
 import os
 import re
@@ -187,13 +186,13 @@ def roff_escape(text):
     return text
 
 
-def roff_runs(runs, literal_minus):
+def roff_runs(runs):
     out = []
     for style, text in runs:
         text = roff_escape(text)
         if style:
-            if literal_minus:
-                text = text.replace("-", "\\-")
+            # A literal's hyphens are minus signs: options, file names.
+            text = text.replace("-", "\\-")
             out.append(f"\\f{style}{text}\\fR")
         else:
             out.append(text)
@@ -206,8 +205,7 @@ def roff_line(runs):
     # keeping its face.
     joined = RUN_BREAK.join(text for _, text in runs)
     texts = collapse(joined).strip().split(RUN_BREAK)
-    line = roff_runs(list(zip((s for s, _ in runs), texts)), literal_minus=True)
-    line = re.sub(r"\s+", " ", line).strip()
+    line = roff_runs(list(zip((s for s, _ in runs), texts))).strip()
     if line.startswith((".", "'")):
         line = "\\&" + line
     return line
@@ -237,9 +235,7 @@ def man_page(manual, version, date):
         line = roff_line(block.runs)
         if not line:
             continue
-        if block.kind == "h1":
-            lines.append(".SH " + line.upper())
-        elif block.kind == "h2":
+        if block.kind in ("h1", "h2"):
             lines.append(".SH " + line.upper())
         elif block.kind == "h3":
             lines.append(".SS " + line)

@@ -1,5 +1,7 @@
 #include "tests/win32/text_fit.h"
 
+#include "platform/win32/api/text_api.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -13,14 +15,6 @@ std::string Utf8(const std::wstring& text) {
   const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-  return out;
-}
-
-std::wstring Utf16(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length);
   return out;
 }
 
@@ -159,14 +153,14 @@ FaceCoverage CoverageOf(const std::string& face, const std::vector<std::string>&
   LOGFONTW request{};
   request.lfHeight = -12;
   request.lfCharSet = DEFAULT_CHARSET;
-  Utf16(face).copy(request.lfFaceName, LF_FACESIZE - 1);
+  MultiByteToWideLossy(CP_UTF8, face).copy(request.lfFaceName, LF_FACESIZE - 1);
   HFONT font = CreateFontIndirectW(&request);
   HGDIOBJ previous = SelectObject(dc, font);
   wchar_t chosen[LF_FACESIZE] = L"";
   GetTextFaceW(dc, LF_FACESIZE, chosen);
   coverage.chosenFace = Utf8(chosen);
   for (const std::string& text : texts) {
-    const std::wstring wide = Utf16(text);
+    const std::wstring wide = MultiByteToWideLossy(CP_UTF8, text);
     if (wide.empty()) continue;
     std::vector<WORD> glyphs(wide.size());
     GetGlyphIndicesW(dc, wide.c_str(), static_cast<int>(wide.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
